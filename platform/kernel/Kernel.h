@@ -1,0 +1,98 @@
+#pragma once
+// Processes, threads, waits, events, mutexes, time and process snapshots: the kernel's calls as the
+// programs make them, each on the calling thread's device.
+
+#include "platform/kernel/Types.h"
+
+#include <functional>
+
+namespace ce {
+
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_ABANDONED = 0x80;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Processes.
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId = 0;
+    DWORD dwThreadId = 0;
+};
+// applicationName is the device path of the image file; commandLine the arguments only, as the
+// phone passes them (a null or empty one gives an empty command line).
+BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void* processAttributes, void* threadAttributes,
+                   BOOL inheritHandles, DWORD creationFlags, void* environment, LPCWSTR currentDirectory,
+                   void* startupInfo, PROCESS_INFORMATION* info);
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId);
+DWORD GetCurrentProcessId();
+DWORD GetCurrentThreadId();
+HANDLE GetCurrentProcess(); // a pseudo handle
+// Full device path of the process's image file; a null module is the calling process.
+DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
+HMODULE GetModuleHandle(LPCWSTR name);
+
+// Threads.
+using LPTHREAD_START_ROUTINE = std::function<DWORD(void*)>;
+HANDLE CreateThread(void* attributes, DWORD stackSize, LPTHREAD_START_ROUTINE start, void* parameter,
+                    DWORD creationFlags, DWORD* threadId);
+BOOL TerminateThread(HANDLE thread, DWORD exitCode);
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+BOOL SetThreadPriority(HANDLE thread, int priority);
+HANDLE GetCurrentThread();
+inline constexpr int THREAD_PRIORITY_NORMAL = 0;
+inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
+inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
+
+// Waits and synchronisation.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
+void Sleep(DWORD milliseconds);
+HANDLE CreateEvent(void* attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+BOOL PulseEvent(HANDLE event);
+HANDLE CreateMutex(void* attributes, BOOL initialOwner, LPCWSTR name);
+BOOL ReleaseMutex(HANDLE mutex);
+BOOL CloseHandle(HANDLE handle);
+
+// Time.
+DWORD GetTickCount();
+void GetLocalTime(SYSTEMTIME* time);
+void GetSystemTime(SYSTEMTIME* time); // the device keeps local time only; both read the same clock
+BOOL SetLocalTime(const SYSTEMTIME* time);
+BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime);
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time);
+LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
+
+// Process snapshots.
+inline constexpr DWORD TH32CS_SNAPPROCESS = 0x00000002;
+inline constexpr DWORD TH32CS_SNAPNOHEAPS = 0x40000000;
+struct PROCESSENTRY32 {
+    DWORD dwSize = sizeof(PROCESSENTRY32);
+    DWORD cntUsage = 0;
+    DWORD th32ProcessID = 0;
+    DWORD th32DefaultHeapID = 0;
+    DWORD th32ModuleID = 0;
+    DWORD cntThreads = 0;
+    DWORD th32ParentProcessID = 0;
+    LONG pcPriClassBase = 0;
+    DWORD dwFlags = 0;
+    WCHAR szExeFile[260] = {}; // the image file's name, without its folder
+    DWORD th32MemoryBase = 0;
+    DWORD th32AccessKey = 0;
+};
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
+BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry);
+BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry);
+BOOL CloseToolhelp32Snapshot(HANDLE snapshot);
+
+} // namespace ce
