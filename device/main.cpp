@@ -1,1 +1,393 @@
-int main() { return 0; }
+// `travona`: the one command that drives the emulator.
+
+#include "device/Phone.h"
+#include "device/PhoneBackend.h"
+#include "device/Provisioning.h"
+#include "device/console/Console.h"
+#include "device/stock/StandInLog.h"
+#include "device/tools/RegistryCommand.h"
+#include "device/viewer/CtlClient.h"
+#include "device/viewer/ViewerServer.h"
+#include "platform/gdi/PngFile.h"
+#include "platform/kernel/CodePage.h"
+#include "platform/kernel/FileSystem.h"
+#include "platform/user/Screen.h"
+
+#if __has_include("device/tools/PackCommand.h")
+#include "device/tools/PackCommand.h"
+#endif
+#if __has_include("device/console/WeatherCommands.h")
+#include "device/console/WeatherCommands.h"
+#endif
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+using travona::Phone;
+
+constexpr int kExitUsage = 2;
+constexpr int kExitTimeout = 124;
+
+std::filesystem::path DefaultRoot() {
+    if (const char* root = std::getenv("TRAVONA_ROOT"); root && *root)
+        return root;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / "travona";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "travona";
+    return std::filesystem::current_path() / "travona-root";
+}
+
+struct Usage {
+    const char* synopsis;
+    const char* description;
+};
+
+const std::map<std::string, Usage>& Commands() {
+    static const std::map<std::string, Usage> commands = {
+        {"init", {"travona init [--screen WxH] [--force]", "Provision the device root."}},
+        {"start", {"travona start [--screen WxH] [--listen HOST:PORT]",
+                   "Boot the phone with its start-up programs and serve the viewer (default 127.0.0.1:8240)."}},
+        {"run", {"travona run [--screen WxH] [--clock ISO] [--timeout S] EXE [ARGS...]",
+                 "Boot headless, start one program, wait for it to end and print what the stand-ins received.\n"
+                 "Exits with the program's exit code, 124 on time-out."}},
+        {"shot", {"travona shot [--screen WxH] [--clock ISO] OUT.png",
+                  "Boot headless with the start-up programs, let them settle and capture the screen."}},
+        {"script", {"travona script FILE", "Run a console script against a freshly booted headless device."}},
+        {"ctl", {"travona ctl COMMAND...", "Send one console command to a running `travona start`."}},
+        {"reg", {"travona reg get|set|delete|list ...", "Read and write the device registry:\n"
+                                                       "  reg get ROOT KEY NAME\n"
+                                                       "  reg set ROOT KEY NAME dword|sz|binary VALUE\n"
+                                                       "  reg delete ROOT KEY [NAME]\n"
+                                                       "  reg list ROOT KEY\n"
+                                                       "ROOT is HKCU or HKLM."}},
+        {"path", {"travona path DEVICE-PATH", "Print the host path of a device path."}},
+        {"at", {"travona at", "List the pending run-at-time registrations."}},
+        {"pack", {"travona pack build MANIFEST OUT.pak | travona pack list FILE.pak",
+                  "Make and inspect skin image packs."}},
+    };
+    return commands;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: travona COMMAND [--root DIR] [OPTIONS]\n\nCommands:\n";
+    for (const auto& [name, usage] : Commands())
+        out << "  " << usage.synopsis << "\n";
+    out << "\nEvery command takes --root DIR (default $TRAVONA_ROOT, else $XDG_DATA_HOME/travona, else\n"
+           "~/.local/share/travona) and --help.\n";
+}
+
+// The options every command shares, taken out of its arguments.
+struct Common {
+    std::filesystem::path root = DefaultRoot();
+    std::optional<std::pair<int, int>> screen;
+    std::optional<ce::SYSTEMTIME> clock;
+    std::optional<std::string> listen;
+    std::optional<double> timeout;
+    bool force = false;
+    bool help = false;
+    Args rest;
+};
+
+std::optional<std::pair<int, int>> ParseScreen(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    auto w = travona::ParseNumber(text.substr(0, x));
+    auto h = travona::ParseNumber(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 4096 || *h > 4096)
+        return std::nullopt;
+    return std::pair<int, int>(static_cast<int>(*w), static_cast<int>(*h));
+}
+
+// Options end at the first word that is not one, so a program's own arguments pass untouched.
+std::optional<Common> ParseCommon(const Args& args, bool optionsAnywhere, std::string& error) {
+    Common common;
+    bool options = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value.";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (options && a == "--root") {
+            auto v = value("--root");
+            if (!v)
+                return std::nullopt;
+            common.root = *v;
+        } else if (options && a == "--screen") {
+            auto v = value("--screen");
+            if (!v)
+                return std::nullopt;
+            common.screen = ParseScreen(*v);
+            if (!common.screen) {
+                error = "--screen takes a size such as 240x320.";
+                return std::nullopt;
+            }
+        } else if (options && a == "--clock") {
+            auto v = value("--clock");
+            if (!v)
+                return std::nullopt;
+            common.clock = travona::ParseIsoTime(*v);
+            if (!common.clock) {
+                error = "--clock takes a local time such as 2009-03-07T10:00:00.";
+                return std::nullopt;
+            }
+        } else if (options && a == "--listen") {
+            auto v = value("--listen");
+            if (!v)
+                return std::nullopt;
+            common.listen = *v;
+        } else if (options && a == "--timeout") {
+            auto v = value("--timeout");
+            if (!v)
+                return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v->c_str(), &end);
+            if (!end || *end || seconds <= 0) {
+                error = "--timeout takes a number of seconds.";
+                return std::nullopt;
+            }
+            common.timeout = seconds;
+        } else if (options && a == "--force") {
+            common.force = true;
+        } else if (options && (a == "--help" || a == "-h")) {
+            common.help = true;
+        } else if (options && a.size() > 2 && a.rfind("--", 0) == 0) {
+            error = "Unknown option " + a + ".";
+            return std::nullopt;
+        } else {
+            common.rest.push_back(a);
+            if (!optionsAnywhere)
+                options = false;
+        }
+    }
+    return common;
+}
+
+Phone::Options PhoneOptions(const Common& c) {
+    Phone::Options options;
+    options.root = c.root;
+    options.screen = c.screen;
+    options.local_time = c.clock;
+    return options;
+}
+
+int Init(const Common& c) {
+    travona::ProvisionOptions options;
+    options.screen = c.screen;
+    options.force = c.force;
+    travona::Provision(c.root, options);
+    std::cout << "Provisioned " << c.root.string() << "\n";
+    return 0;
+}
+
+void PrintStandIns(ce::Device& device) {
+    for (const auto& line : device.service<travona::StandInLog>().Lines())
+        std::cout << line << "\n";
+}
+
+int Run(const Common& c) {
+    if (c.rest.empty()) {
+        std::cerr << "travona: run needs a program to start.\n";
+        return kExitUsage;
+    }
+    auto options = PhoneOptions(c);
+    options.start_up = false;
+    Phone phone(options);
+    phone.Boot();
+    std::string args;
+    for (std::size_t i = 1; i < c.rest.size(); ++i)
+        args += (i > 1 ? " " : "") + c.rest[i];
+    ce::DWORD error = 0;
+    auto process = phone.Start(ce::Utf8ToWide(c.rest[0]), ce::Utf8ToWide(args), &error);
+    if (!process) {
+        std::cerr << "travona: cannot start \"" << c.rest[0] << "\": "
+                  << (error == ce::ERROR_FILE_NOT_FOUND ? "no such program on the device." : "not a program image.")
+                  << "\n";
+        return 1;
+    }
+    const auto limit = c.timeout ? std::chrono::milliseconds(static_cast<long long>(*c.timeout * 1000))
+                                 : std::chrono::milliseconds(std::chrono::hours(24));
+    const bool ended = phone.device().WaitProcessExit(*process, limit);
+    // What the program sent is handled by the stand-ins before they are read.
+    phone.device().WaitIdle(std::chrono::seconds(5));
+    PrintStandIns(phone.device());
+    if (!ended)
+        return kExitTimeout;
+    return static_cast<int>(process->exit_code);
+}
+
+int Shot(const Common& c) {
+    if (c.rest.size() != 1) {
+        std::cerr << "travona: shot needs the PNG file to write.\n";
+        return kExitUsage;
+    }
+    Phone phone(PhoneOptions(c));
+    phone.Boot();
+    phone.device().WaitIdle(std::chrono::seconds(10));
+    if (!ce::WritePng(ce::ComposeScreen(phone.device()), c.rest[0])) {
+        std::cerr << "travona: cannot write \"" << c.rest[0] << "\".\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Script(const Common& c) {
+    if (c.rest.size() != 1) {
+        std::cerr << "travona: script needs the script file.\n";
+        return kExitUsage;
+    }
+    std::ifstream file(c.rest[0]);
+    if (!file) {
+        std::cerr << "travona: cannot read \"" << c.rest[0] << "\".\n";
+        return 1;
+    }
+    travona::ProvisionOptions provision;
+    travona::Provision(c.root, provision);
+    return travona::Console::RunScript(file, c.root, std::cout, std::cerr);
+}
+
+int Reg(const Common& c) {
+    travona::Provision(c.root, travona::ProvisionOptions{});
+    ce::Device::Options options;
+    options.root = c.root;
+    ce::Device device(options);
+    ce::Device::HostScope scope(device, u"\\Windows\\regedit.exe");
+    return travona::RunRegistryCommand(device, c.rest, std::cout, std::cerr);
+}
+
+int Path(const Common& c) {
+    if (c.rest.size() != 1) {
+        std::cerr << "travona: path needs one device path.\n";
+        return kExitUsage;
+    }
+    travona::Provision(c.root, travona::ProvisionOptions{});
+    ce::FileSystem files(c.root / "fs");
+    ce::DWORD error = 0;
+    auto host = files.Resolve(ce::Utf8ToWide(c.rest[0]), ce::FileSystem::ResolveMode::MayCreate, &error);
+    if (!host) {
+        std::cerr << "travona: \"" << c.rest[0] << "\" is not a path on the device"
+                  << (error == ce::ERROR_ACCESS_DENIED || error == ce::ERROR_INVALID_NAME ? " (it would leave the device)."
+                                                                                          : ".")
+                  << "\n";
+        return 1;
+    }
+    std::cout << host->string() << "\n";
+    return 0;
+}
+
+int Start(const Common& c) {
+    travona::viewer::ListenAddress listen;
+    if (c.listen) {
+        std::string error;
+        auto parsed = travona::viewer::ListenAddress::Parse(*c.listen, error);
+        if (!parsed) {
+            std::cerr << "travona: " << error << "\n";
+            return kExitUsage;
+        }
+        listen = *parsed;
+    }
+    if (!listen.IsLoopback())
+        std::cerr << "travona: warning: the viewer listens on " << listen.UrlHost()
+                  << ", which other machines can reach; the token is all that keeps them out.\n";
+    // Signals are taken synchronously below, so the phone's threads never see them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    Phone phone(PhoneOptions(c));
+    phone.Boot();
+    travona::PhoneBackend backend(phone);
+    travona::viewer::ViewerServer::Options options;
+    options.root = c.root;
+    options.listen = listen;
+    travona::viewer::ViewerServer server(backend, options);
+    if (std::string failure = server.Start(); !failure.empty()) {
+        std::cerr << "travona: " << failure << "\n";
+        return 1;
+    }
+    std::cout << "The phone is running. Open " << server.url() << "\nPress Ctrl+C to stop it." << std::endl;
+    int received = 0;
+    sigwait(&signals, &received);
+    std::cout << "Stopping the phone." << std::endl;
+    server.Stop();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args all(argv + 1, argv + argc);
+    if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
+        PrintHelp(std::cout);
+        return all.empty() ? kExitUsage : 0;
+    }
+    const std::string command = all[0];
+    const Args args(all.begin() + 1, all.end());
+    auto usage = Commands().find(command);
+    if (usage == Commands().end()) {
+        std::cerr << "travona: unknown command \"" << command << "\"; see travona --help.\n";
+        return kExitUsage;
+    }
+    // `run` and `ctl` hand what follows the program or command name on untouched.
+    const bool optionsAnywhere = command != "run" && command != "ctl" && command != "reg";
+    std::string error;
+    auto common = ParseCommon(args, optionsAnywhere, error);
+    if (!common) {
+        std::cerr << "travona: " << error << "\n";
+        return kExitUsage;
+    }
+    if (common->help) {
+        std::cout << "Usage: " << usage->second.synopsis << "\n" << usage->second.description << "\n";
+        return 0;
+    }
+    try {
+        if (command == "init")
+            return Init(*common);
+        if (command == "run")
+            return Run(*common);
+        if (command == "shot")
+            return Shot(*common);
+        if (command == "script")
+            return Script(*common);
+        if (command == "reg")
+            return Reg(*common);
+        if (command == "path")
+            return Path(*common);
+        if (command == "start")
+            return Start(*common);
+        if (command == "ctl")
+            return travona::viewer::RunCtl(common->root, common->rest, std::cout, std::cerr);
+#if __has_include("device/tools/PackCommand.h")
+        if (command == "pack")
+            return travona::RunPackCommand(common->rest, std::cout, std::cerr);
+#endif
+#if __has_include("device/console/WeatherCommands.h")
+        if (command == "at") {
+            travona::Provision(common->root, travona::ProvisionOptions{});
+            std::cout << travona::RunAtTimeListing(common->root);
+            return 0;
+        }
+#endif
+        std::cerr << "travona: " << command << " is not available in this build.\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "travona: " << e.what() << "\n";
+        return 1;
+    }
+}

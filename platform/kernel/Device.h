@@ -67,7 +67,7 @@ public:
     FileSystem& files() { return *m_files; }
 
     // The kernel lock. Kernel objects, queues, windows and timers are guarded by it.
-    std::mutex& lock() { return m_lock; }
+    std::mutex& lock() const { return m_lock; }
 
     template <class T> T& service() {
         std::lock_guard guard(m_serviceLock);
@@ -146,6 +146,7 @@ private:
     void RunThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);
     void EndThread(Thread& thread, DWORD exitCode);
     bool IsIdleLocked() const;
+    std::optional<std::uint64_t> NextDueLocked() const;
 
     std::filesystem::path m_root;
     DeviceSettings m_settings;
@@ -157,6 +158,7 @@ private:
     std::map<std::u16string, ProgramEntry> m_images;
     std::vector<std::shared_ptr<Process>> m_processes;
     std::vector<std::shared_ptr<Thread>> m_threads;
+    std::vector<std::shared_ptr<Thread>> m_hostThreads;
     std::unordered_map<std::uint32_t, std::shared_ptr<KernelObject>> m_handles;
     std::uint32_t m_nextHandle = 0x100;
     DWORD m_nextProcessId = 0x1000;

@@ -1,0 +1,193 @@
+#include "device/Provisioning.h"
+
+#include "platform/kernel/DeviceSettingsFile.h"
+#include "platform/kernel/FileSystem.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace travona {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kImageMagic = "TRAVONA-IMAGE ";
+constexpr const char* kFilesFolder = "fs";
+
+constexpr std::array kStockFolders = {
+    std::u16string_view{u"\\Windows"},
+    std::u16string_view{u"\\Windows\\StartUp"},
+    std::u16string_view{u"\\Windows\\Start Menu"},
+    std::u16string_view{u"\\Windows\\Start Menu\\Programs"},
+    std::u16string_view{u"\\My Documents"},
+    std::u16string_view{u"\\Program Files"},
+    std::u16string_view{u"\\Program Files\\Travona"},
+    std::u16string_view{u"\\Program Files\\Travona\\interfaces"},
+    std::u16string_view{u"\\Program Files\\Travona\\weather"},
+    std::u16string_view{u"\\Program Files\\Travona\\profiles"},
+    std::u16string_view{u"\\Program Files\\Travona\\Sound"},
+    std::u16string_view{u"\\Program Files\\Travona\\Contact Image"},
+};
+
+constexpr std::u16string_view kSuiteFolder = u"\\Program Files\\Travona";
+constexpr std::u16string_view kWindowsFolder = u"\\Windows";
+
+constexpr std::array kStockPrograms = {
+    StockProgram{kSuiteFolder, u"Lockveil.exe"},  StockProgram{kSuiteFolder, u"Taskwarden.exe"},
+    StockProgram{kSuiteFolder, u"Skyfetch.exe"},  StockProgram{kSuiteFolder, u"Chimecart.exe"},
+    StockProgram{kSuiteFolder, u"Facefetch.exe"}, StockProgram{kSuiteFolder, u"Profilix.exe"},
+    StockProgram{kSuiteFolder, u"Swipedeck.exe"}, StockProgram{kWindowsFolder, u"shell32.exe"},
+    StockProgram{kWindowsFolder, u"cprog.exe"},   StockProgram{kWindowsFolder, u"tmail.exe"},
+    StockProgram{kWindowsFolder, u"poutlook.exe"}, StockProgram{kWindowsFolder, u"fexplore.exe"},
+    StockProgram{kWindowsFolder, u"ctlpnl.exe"},
+};
+
+// Files the suite installs, added as the programs that need them arrive.
+constexpr std::array<InstallFile, 0> kInstallFiles = {};
+
+std::string Narrow(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '_';
+    return out;
+}
+
+std::u16string Join(std::u16string_view folder, std::u16string_view file) {
+    std::u16string path(folder);
+    path += u'\\';
+    path += file;
+    return path;
+}
+
+[[noreturn]] void Fail(const std::string& sentence) { throw std::runtime_error(sentence); }
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes beside the target and renames over it, so a damaged file is replaced whole or not at all.
+void WriteReplacing(const fs::path& target, std::string_view bytes) {
+    fs::path temporary = target;
+    temporary += ".provision";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out)
+            Fail("Cannot write " + target.string() + ".");
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        Fail("Cannot write " + target.string() + ".");
+    }
+}
+
+// Installs `bytes` at a device path: always when missing, over an existing file only when `replace`.
+void Install(const ce::FileSystem& files, std::u16string_view devicePath, std::string_view bytes, bool replace) {
+    ce::DWORD error = ce::ERROR_SUCCESS;
+    const auto host = files.Resolve(devicePath, ce::FileSystem::ResolveMode::MayCreate, &error);
+    if (!host)
+        Fail("The device path " + Narrow(devicePath) + " cannot be written.");
+    std::error_code ec;
+    const auto status = fs::symlink_status(*host, ec);
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status))
+            Fail("The device root holds something other than a file at " + Narrow(devicePath) + ".");
+        if (!replace)
+            return;
+        if (const auto old = ReadWhole(*host); old && *old == bytes)
+            return;
+    }
+    WriteReplacing(*host, bytes);
+}
+
+void MakeFolders(const ce::FileSystem& files) {
+    for (const auto folder : kStockFolders) {
+        const ce::DWORD error = files.CreateDirectory(folder);
+        if (error == ce::ERROR_SUCCESS)
+            continue;
+        ce::DWORD attributes = 0;
+        if (error != ce::ERROR_ALREADY_EXISTS || files.Attributes(folder, attributes) != ce::ERROR_SUCCESS ||
+            !(attributes & ce::FILE_ATTRIBUTE_DIRECTORY))
+            Fail("The device folder " + Narrow(folder) + " cannot be made.");
+    }
+}
+
+void InstallPrograms(const ce::FileSystem& files, bool force) {
+    for (const auto& program : kStockPrograms)
+        Install(files, Join(program.folder, program.file), ImageFileText(program.file), force);
+}
+
+void InstallDataFiles(const ce::FileSystem& files, const ProvisionOptions& options) {
+    const fs::path dataDir = options.data_dir.empty() ? fs::path(TRAVONA_DATA_DIR) : options.data_dir;
+    for (const auto& file : kInstallFiles) {
+        const fs::path& base = file.origin == InstallFile::Origin::Data ? dataDir : options.generated_dir;
+        if (base.empty())
+            continue;
+        const auto bytes = ReadWhole(base / file.source);
+        if (!bytes)
+            Fail("The file " + (base / file.source).string() + " to install is missing.");
+        Install(files, file.device_path, *bytes, file.kind == InstallFile::Kind::Stock && options.force);
+    }
+}
+
+void WriteSettings(const fs::path& root, const ProvisionOptions& options) {
+    auto file = ce::DeviceSettingsFile::InRoot(root);
+    const bool present = file.Load();
+    if (present && !options.screen)
+        return;
+    ce::DeviceSettings settings = file.settings();
+    if (options.screen) {
+        settings.screen_width = options.screen->first;
+        settings.screen_height = options.screen->second;
+    }
+    file.set_settings(settings);
+    if (!file.Save())
+        Fail("Cannot write the device settings in " + root.string() + ".");
+}
+
+} // namespace
+
+std::span<const std::u16string_view> StockFolders() { return kStockFolders; }
+std::span<const StockProgram> StockPrograms() { return kStockPrograms; }
+std::span<const InstallFile> InstallFiles() { return kInstallFiles; }
+
+std::string ImageFileText(std::u16string_view file) {
+    std::string name = Narrow(file.substr(0, file.rfind(u'.')));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return std::string(kImageMagic) + name + "\r\n";
+}
+
+void Provision(const fs::path& root, const ProvisionOptions& options) {
+    if (options.screen) {
+        const auto [width, height] = *options.screen;
+        if (width < 1 || height < 1 || width > ce::DeviceSettingsFile::MAX_SCREEN_SIDE ||
+            height > ce::DeviceSettingsFile::MAX_SCREEN_SIDE)
+            Fail("The screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not possible.");
+    }
+    std::error_code ec;
+    fs::create_directories(root / kFilesFolder, ec);
+    if (ec || !fs::is_directory(root / kFilesFolder))
+        Fail("Cannot make the device root " + root.string() + ".");
+    const ce::FileSystem files(root / kFilesFolder);
+    MakeFolders(files);
+    InstallPrograms(files, options.force);
+    InstallDataFiles(files, options);
+    WriteSettings(root, options);
+}
+
+} // namespace travona

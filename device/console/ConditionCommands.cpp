@@ -1,0 +1,81 @@
+#include "device/console/ConditionCommands.h"
+
+#include "platform/kernel/CodePage.h"
+#include "platform/registry/RegistryApi.h"
+#include "platform/services/power/PowerManager.h"
+#include "shared/PhoneState.h"
+
+namespace travona {
+
+namespace {
+
+void SetStateDword(ce::HKEY root, const char16_t* key, const char16_t* name, ce::DWORD value) {
+    ce::HKEY opened;
+    ce::DWORD disposition = 0;
+    if (ce::RegCreateKeyEx(root, key, 0, nullptr, 0, 0, nullptr, &opened, &disposition) != ce::ERROR_SUCCESS)
+        return;
+    ce::RegSetValueEx(opened, name, 0, ce::REG_DWORD, reinterpret_cast<const ce::BYTE*>(&value), sizeof value);
+    ce::RegCloseKey(opened);
+}
+
+ce::DWORD StateDword(ce::HKEY root, const char16_t* key, const char16_t* name) {
+    ce::HKEY opened;
+    if (ce::RegOpenKeyEx(root, key, 0, 0, &opened) != ce::ERROR_SUCCESS)
+        return 0;
+    ce::DWORD value = 0;
+    ce::DWORD size = sizeof value;
+    ce::RegQueryValueEx(opened, name, nullptr, nullptr, reinterpret_cast<ce::BYTE*>(&value), &size);
+    ce::RegCloseKey(opened);
+    return value;
+}
+
+Console::Handler CountCommand(const char* name, ce::HKEY root, const char16_t* key, const char16_t* value) {
+    return [=](Console&, const Console::Args& a) {
+        auto n = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
+        if (!n || *n < 0 || *n > 0x7FFFFFFF)
+            return Fail(std::string(name) + " takes a count from 0 upwards.");
+        SetStateDword(root, key, value, static_cast<ce::DWORD>(*n));
+        return Ok();
+    };
+}
+
+} // namespace
+
+void RegisterConditionCommands(Console& console) {
+    using namespace phone_state;
+    console.Register("battery", [](Console& c, const Console::Args& a) {
+        auto pct = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
+        if (!pct || *pct < 0 || *pct > 100)
+            return Fail("battery takes a percentage from 0 to 100.");
+        c.device().service<ce::PowerManager>().SetBattery(static_cast<int>(*pct));
+        return Ok();
+    });
+    console.Register("power", [](Console& c, const Console::Args& a) {
+        auto flags = a.size() == 3 ? ParseNumber(a[1]) : std::nullopt;
+        if (!flags || *flags < 0 || *flags > 0xFFFFFFFFLL)
+            return Fail("power takes the transition's flags and the new state's name, such as power 0x00200000 suspend.");
+        c.device().service<ce::PowerManager>().Transition(static_cast<ce::DWORD>(*flags), ce::Utf8ToWide(a[2]));
+        return Ok();
+    });
+    console.Register("signal", [](Console&, const Console::Args& a) {
+        auto raw = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
+        if (!raw || *raw < 0 || *raw > 100)
+            return Fail("signal takes the raw strength from 0 to 100.");
+        SetStateDword(ce::HKEY_LOCAL_MACHINE, kPhoneKey, kSignalStrengthRaw, static_cast<ce::DWORD>(*raw));
+        return Ok();
+    });
+    console.Register("sms", CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue));
+    console.Register("email", CountCommand("email", ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue));
+    console.Register("missed", CountCommand("missed", ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount));
+    console.AddStatusSource([](ce::Device& device) {
+        std::vector<std::pair<std::string, std::string>> status;
+        status.emplace_back("battery", std::to_string(device.service<ce::PowerManager>().battery_percent()));
+        status.emplace_back("signal", std::to_string(StateDword(ce::HKEY_LOCAL_MACHINE, kPhoneKey, kSignalStrengthRaw)));
+        status.emplace_back("sms", std::to_string(StateDword(ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue)));
+        status.emplace_back("email", std::to_string(StateDword(ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue)));
+        status.emplace_back("missed", std::to_string(StateDword(ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount)));
+        return status;
+    });
+}
+
+} // namespace travona

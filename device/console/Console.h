@@ -1,0 +1,73 @@
+#pragma once
+// The device console: one command vocabulary for scripts, `travona ctl` and the viewer's controls.
+// A command is a list of words; its answer is text (one line per item), or an error sentence.
+
+#include "device/Phone.h"
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travona {
+
+struct ConsoleResult {
+    bool ok = true;
+    std::string text; // the answer, lines ending in "\n"; the error sentence when !ok
+    bool exit = false;
+};
+
+class Console {
+public:
+    using Args = std::vector<std::string>;
+    using Handler = std::function<ConsoleResult(Console&, const Args&)>;
+
+    explicit Console(Phone& phone);
+
+    Phone& phone() { return m_phone; }
+    ce::Device& device() { return m_phone.device(); }
+
+    ConsoleResult Execute(const Args& args);
+    void Register(const std::string& name, Handler handler);
+    std::vector<std::string> CommandNames() const;
+
+    // Splits a script line into words: blanks separate, double quotes group, and inside quotes a
+    // doubled quote stands for one. Nothing for an unterminated quote.
+    static std::optional<Args> SplitLine(std::string_view line);
+
+    // Runs a script; the first command should be `boot WxH`. Returns the exit code for `travona script`.
+    static int RunScript(std::istream& script, const std::filesystem::path& root, std::ostream& out,
+                         std::ostream& err);
+
+    // Condition values for `status`, one name and value each; modules add theirs.
+    using StatusSource = std::function<std::vector<std::pair<std::string, std::string>>(ce::Device&)>;
+    void AddStatusSource(StatusSource source) { m_status.push_back(std::move(source)); }
+
+private:
+    void RegisterBuiltins();
+
+    Phone& m_phone;
+    std::map<std::string, Handler> m_handlers;
+    std::vector<StatusSource> m_status;
+};
+
+// Numbers as the console takes them: decimal or 0x hexadecimal.
+std::optional<long long> ParseNumber(std::string_view text);
+// "YYYY-MM-DDTHH:MM:SS".
+std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text);
+std::string FormatIsoTime(const ce::SYSTEMTIME& time);
+
+// The `windows` listing: top-level windows in z-order, each followed by its descendants indented.
+std::string WindowListing(ce::Device& device);
+
+// Console commands that other modules of the emulator contribute.
+void RegisterExtensionCommands(Console& console);
+
+inline ConsoleResult Fail(std::string sentence) { return ConsoleResult{false, std::move(sentence), false}; }
+inline ConsoleResult Ok(std::string text = {}) { return ConsoleResult{true, std::move(text), false}; }
+
+} // namespace travona

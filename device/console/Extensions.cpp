@@ -1,0 +1,20 @@
+// Console commands that the emulator's other modules contribute: phone conditions, telephony, the
+// network, contacts. Each module's commands appear here as that module lands.
+
+#include "device/console/ConditionCommands.h"
+#include "device/console/Console.h"
+
+#if __has_include("device/console/WeatherCommands.h")
+#include "device/console/WeatherCommands.h"
+#endif
+
+namespace travona {
+
+void RegisterExtensionCommands(Console& console) {
+    RegisterConditionCommands(console);
+#if __has_include("device/console/WeatherCommands.h")
+    RegisterWeatherCommands(console);
+#endif
+}
+
+} // namespace travona

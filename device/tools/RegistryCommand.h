@@ -1,0 +1,39 @@
+#pragma once
+// `travona reg` and the console's `reg`: read and write one device's registry from the host.
+//
+//   get ROOT KEY NAME              prints the value on one line
+//   set ROOT KEY NAME TYPE VALUE   creates the key when missing, then writes the value
+//   delete ROOT KEY [NAME]         removes the value, or without NAME the key with all below it
+//   list ROOT KEY                  prints the key's subkeys, then its values
+//
+// ROOT is HKCU or HKLM in any case; KEY is a backslash-separated path ("" names the root). TYPE is
+// `dword` (decimal or 0x hexadecimal, 0 to 4294967295), `sz` (text) or `binary` (hexadecimal bytes,
+// two digits each, blanks between them allowed: "0a0b0c" or "0a 0b 0c").
+//
+// A value prints as: REG_DWORD as unsigned decimal, REG_SZ and REG_EXPAND_SZ as their text (UTF-8,
+// up to the terminator), anything else (REG_BINARY, REG_MULTI_SZ, a DWORD that is not 4 bytes) as
+// lowercase hexadecimal bytes without blanks, which `set ... binary` reads back.
+//
+// `list` prints, and this format is kept stable for scripts:
+//   one line "[NAME]" for each subkey, sorted by name without regard to case;
+//   then one line "NAME<TAB>TYPE<TAB>VALUE" for each value in the order the values were made, where
+//   TYPE is dword, sz, binary, expand_sz, multi_sz, none or the type's decimal number, VALUE is
+//   printed as by `get`, and the default value has an empty NAME. Control characters in names and
+//   texts show as "?" so that each entry stays on its line.
+//
+// Exit codes: 0 done; 1 the key or value is missing or the registry failed, with one sentence on
+// `err`; 2 bad usage, with one sentence on `err`.
+
+#include "platform/kernel/Device.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace travona {
+
+// `args` are the words after "reg", as UTF-8.
+int RunRegistryCommand(ce::Device& device, const std::vector<std::string>& args, std::ostream& out,
+                       std::ostream& err);
+
+} // namespace travona

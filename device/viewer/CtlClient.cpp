@@ -1,0 +1,131 @@
+#include "device/viewer/CtlClient.h"
+
+#include "device/viewer/ViewerServer.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace travona::viewer {
+
+namespace {
+
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+constexpr time_t CONNECT_SECONDS = 2;
+// `idle` and program starts can take a while on a busy phone.
+constexpr time_t ANSWER_SECONDS = 120;
+constexpr int HTTP_OK = 200;
+constexpr int HTTP_BAD_REQUEST = 400;
+constexpr int HTTP_FORBIDDEN = 403;
+
+httplib::Client Connect(const ViewerEndpoint& endpoint) {
+    const bool v6 = endpoint.host().find(':') != std::string::npos;
+    httplib::Client client(v6 ? "[" + endpoint.host() + "]" : endpoint.host(), endpoint.port());
+    client.set_connection_timeout(CONNECT_SECONDS);
+    client.set_read_timeout(ANSWER_SECONDS);
+    client.set_default_headers({{ViewerServer::TOKEN_HEADER, endpoint.token()}});
+    return client;
+}
+
+std::string Unreachable(const ViewerEndpoint& endpoint) {
+    return "no phone answers at " + endpoint.host() + ":" + std::to_string(endpoint.port()) +
+           "; start one with `travona start`.";
+}
+
+std::string Refused(const httplib::Result& result) {
+    std::string reason = result->body;
+    while (!reason.empty() && reason.back() == '\n')
+        reason.pop_back();
+    return "the phone refused the request (" + std::to_string(result->status) + ")" +
+           (reason.empty() ? "." : ": " + reason);
+}
+
+} // namespace
+
+CtlClient::CtlClient(ViewerEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
+
+std::optional<CommandResult> CtlClient::Execute(const std::vector<std::string>& args,
+                                                std::string& failure) const {
+    auto client = Connect(m_endpoint);
+    const auto result =
+        client.Post("/api/command", nlohmann::json{{"args", args}}.dump(), "application/json");
+    if (!result) {
+        failure = Unreachable(m_endpoint);
+        return std::nullopt;
+    }
+    if (result->status != HTTP_OK && result->status != HTTP_BAD_REQUEST) {
+        failure = Refused(result);
+        return std::nullopt;
+    }
+    const auto answer = nlohmann::json::parse(result->body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean() ||
+        !answer.contains("text") || !answer["text"].is_string()) {
+        failure = "the phone's answer could not be read.";
+        return std::nullopt;
+    }
+    return CommandResult{answer["ok"].get<bool>(), answer["text"].get<std::string>()};
+}
+
+std::optional<std::vector<std::uint8_t>> CtlClient::ScreenPng(std::string& failure) const {
+    auto client = Connect(m_endpoint);
+    const auto result = client.Get("/api/screen");
+    if (!result) {
+        failure = Unreachable(m_endpoint);
+        return std::nullopt;
+    }
+    if (result->status != HTTP_OK) {
+        failure = Refused(result);
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(result->body.begin(), result->body.end());
+}
+
+int RunCtl(const std::filesystem::path& root, const std::vector<std::string>& args, std::ostream& out,
+           std::ostream& err) {
+    if (args.empty()) {
+        err << "travona ctl: give a console command, such as `travona ctl status`.\n";
+        return EXIT_USAGE;
+    }
+    auto endpoint = ViewerEndpoint::Read(root);
+    if (!endpoint) {
+        err << "travona ctl: no phone is running on " << root.string()
+            << "; start one with `travona start`.\n";
+        return EXIT_FAILED;
+    }
+    const CtlClient client(std::move(*endpoint));
+    std::string failure;
+    if (args.front() == "shot") {
+        if (args.size() != 2) {
+            err << "travona ctl: shot takes one file name, such as `travona ctl shot out.png`.\n";
+            return EXIT_USAGE;
+        }
+        const auto png = client.ScreenPng(failure);
+        if (!png) {
+            err << "travona ctl: " << failure << "\n";
+            return EXIT_FAILED;
+        }
+        std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        file.close();
+        if (!file) {
+            err << "travona ctl: cannot write " << args[1] << ".\n";
+            return EXIT_FAILED;
+        }
+        return EXIT_OK;
+    }
+    const auto answer = client.Execute(args, failure);
+    if (!answer) {
+        err << "travona ctl: " << failure << "\n";
+        return EXIT_FAILED;
+    }
+    auto& stream = answer->ok ? out : err;
+    stream << answer->text;
+    if (!answer->text.empty() && answer->text.back() != '\n')
+        stream << '\n';
+    return answer->ok ? EXIT_OK : EXIT_FAILED;
+}
+
+} // namespace travona::viewer

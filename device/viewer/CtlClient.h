@@ -1,0 +1,34 @@
+#pragma once
+// `travona ctl COMMAND...`: one console command to the phone that `travona start` runs on a root,
+// over the viewer's API, with the token the phone left in the root.
+
+#include "device/viewer/ViewerBackend.h"
+#include "device/viewer/ViewerEndpoint.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace travona::viewer {
+
+class CtlClient {
+  public:
+    explicit CtlClient(ViewerEndpoint endpoint);
+
+    // nullopt when the phone cannot be reached; `failure` then says why in one sentence.
+    std::optional<CommandResult> Execute(const std::vector<std::string>& args, std::string& failure) const;
+    std::optional<std::vector<std::uint8_t>> ScreenPng(std::string& failure) const;
+
+  private:
+    ViewerEndpoint m_endpoint;
+};
+
+// Sends `args` as one console command and prints its answer on `out` (0), or the refusal on `err`
+// (1); `shot FILE.png` saves the screen that the phone sends to FILE.png here. Bad usage gives 2.
+int RunCtl(const std::filesystem::path& root, const std::vector<std::string>& args, std::ostream& out,
+           std::ostream& err);
+
+} // namespace travona::viewer

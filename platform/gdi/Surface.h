@@ -1,0 +1,62 @@
+#pragma once
+// A 24-bit picture laid out as the platform's DIB sections are: blue, green and red bytes, the bottom
+// row first in memory, every row padded to a multiple of four bytes. DIB sections, compatible bitmaps
+// and the windows' drawing surfaces are all Surfaces, so a program that writes the bits of its section
+// sees them in every blit, and a blit that needs no raster work copies whole rows.
+//
+// Coordinates are the platform's: (0, 0) is the top-left pixel, y grows downwards.
+
+#include "platform/kernel/Types.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace ce {
+
+class Surface {
+public:
+    static constexpr int kBytesPerPixel = 3;
+    static constexpr int kRowAlignment = 4;
+
+    // A black picture. Sizes below 1 give an empty surface of that side 0.
+    Surface(int width, int height);
+
+    static constexpr int StrideFor(int width) {
+        return (width * kBytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int stride() const { return m_stride; }
+    std::span<BYTE> bits() { return m_bits; }
+    std::span<const BYTE> bits() const { return m_bits; }
+
+    // The bytes of row y (counted from the top), width × 3 of them followed by the padding.
+    BYTE* row(int y) { return m_bits.data() + static_cast<std::size_t>(m_height - 1 - y) * m_stride; }
+    const BYTE* row(int y) const { return m_bits.data() + static_cast<std::size_t>(m_height - 1 - y) * m_stride; }
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+    // Unchecked: the caller keeps x and y inside the picture.
+    COLORREF pixel(int x, int y) const {
+        const BYTE* p = row(y) + x * kBytesPerPixel;
+        return RGB(p[2], p[1], p[0]);
+    }
+    void set_pixel(int x, int y, COLORREF colour) {
+        BYTE* p = row(y) + x * kBytesPerPixel;
+        p[0] = GetBValue(colour);
+        p[1] = GetGValue(colour);
+        p[2] = GetRValue(colour);
+    }
+    void Fill(COLORREF colour);
+
+    bool operator==(const Surface&) const = default;
+
+private:
+    int m_width;
+    int m_height;
+    int m_stride;
+    std::vector<BYTE> m_bits;
+};
+
+} // namespace ce

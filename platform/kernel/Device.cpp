@@ -1,0 +1,406 @@
+#include "platform/kernel/Device.h"
+
+#include "platform/kernel/DeviceSettingsFile.h"
+#include "platform/kernel/FileSystem.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace ce {
+
+namespace {
+
+// The calling thread's place on a device. This is the platform's notion of "the current thread", not
+// program state: each host thread that runs device code has its own.
+struct CurrentContext {
+    Device* device = nullptr;
+    Process* process = nullptr;
+    Thread* thread = nullptr;
+};
+thread_local CurrentContext t_current;
+
+constexpr DWORD kExitCodeCrashed = 0xC0000005; // what the phone reports for a program that faulted
+constexpr DWORD kExitCodeTerminated = 1;
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+std::u16string AsciiToU16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+} // namespace
+
+Device& CurrentDevice() { return *t_current.device; }
+Process& CurrentProcess() { return *t_current.process; }
+Thread& CurrentThread() { return *t_current.thread; }
+bool OnDeviceThread() { return t_current.thread != nullptr; }
+
+Device::Device(Options options) : m_root(std::move(options.root)), m_clock(options.clock) {
+    std::filesystem::create_directories(files_root());
+    m_settings = LoadDeviceSettings(m_root);
+    m_files = std::make_unique<FileSystem>(files_root());
+    if (options.local_time)
+        m_clock.SetLocalMs(SystemTimeToMs(*options.local_time));
+}
+
+Device::~Device() {
+    Shutdown();
+    for (auto& service : m_services)
+        service->Shutdown();
+    while (!m_services.empty())
+        m_services.pop_back();
+}
+
+void Device::SaveSettings() const { SaveDeviceSettings(m_root, m_settings); }
+
+void Device::RegisterImage(const std::u16string& name, ProgramEntry entry) {
+    std::lock_guard guard(m_lock);
+    m_images[name] = std::move(entry);
+}
+
+const ProgramEntry* Device::FindImage(const std::u16string& name) const {
+    std::lock_guard guard(m_lock);
+    auto it = m_images.find(name);
+    return it == m_images.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<Process> Device::StartProcess(const std::u16string& exePath, const std::u16string& commandLine,
+                                              DWORD* error) {
+    auto fail = [&](DWORD code) -> std::shared_ptr<Process> {
+        if (error)
+            *error = code;
+        return nullptr;
+    };
+    if (m_shuttingDown)
+        return fail(ERROR_ACCESS_DENIED);
+    const auto hostPath = m_files->Resolve(exePath, FileSystem::ResolveMode::MustExist);
+    if (!hostPath || std::filesystem::is_directory(*hostPath))
+        return fail(ERROR_FILE_NOT_FOUND);
+    std::ifstream image(*hostPath, std::ios::binary);
+    std::string line;
+    std::getline(image, line);
+    line = Trim(line);
+    constexpr std::string_view kMagic = "TRAVONA-IMAGE ";
+    if (line.rfind(kMagic, 0) != 0)
+        return fail(193); // ERROR_BAD_EXE_FORMAT
+    const std::u16string imageName = AsciiToU16(line.substr(kMagic.size()));
+    const ProgramEntry* entry = FindImage(imageName);
+    if (!entry)
+        return fail(193);
+
+    std::shared_ptr<Process> process;
+    {
+        std::lock_guard guard(m_lock);
+        process = std::make_shared<Process>(m_nextProcessId++, m_files->DevicePathOf(*hostPath), commandLine);
+        m_processes.push_back(process);
+    }
+    ProgramEntry run = *entry;
+    const HINSTANCE instance = process->instance();
+    std::u16string args = commandLine;
+    StartThread(*process, [run, instance, args] { return static_cast<DWORD>(run(instance, args, 5)); });
+    return process;
+}
+
+std::shared_ptr<Thread> Device::StartThread(Process& process, std::function<DWORD()> body) {
+    std::shared_ptr<Thread> thread;
+    std::vector<std::shared_ptr<Thread>> finished;
+    {
+        std::lock_guard guard(m_lock);
+        thread = std::make_shared<Thread>(*this, process, m_nextThreadId++, true);
+        ++process.live_threads;
+        process.threads.push_back(thread);
+        // Threads that have ended are joined here, so a long-running device does not collect them.
+        auto done = std::stable_partition(m_threads.begin(), m_threads.end(),
+                                          [](const auto& t) { return !t->ended; });
+        finished.assign(std::make_move_iterator(done), std::make_move_iterator(m_threads.end()));
+        m_threads.erase(done, m_threads.end());
+        m_threads.push_back(thread);
+    }
+    for (auto& t : finished)
+        if (t->host.joinable() && t->host.get_id() != std::this_thread::get_id())
+            t->host.join();
+    thread->host = std::thread([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
+    return thread;
+}
+
+void Device::RunThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body) {
+    t_current = CurrentContext{this, &thread->process(), thread.get()};
+    DWORD code = kExitCodeCrashed;
+    try {
+        code = body();
+    } catch (const ThreadTerminated&) {
+        std::lock_guard guard(m_lock);
+        code = thread->exit_code == STILL_ACTIVE ? kExitCodeTerminated : thread->exit_code;
+    } catch (...) {
+        // A program that throws ends its own process, never the device.
+        code = kExitCodeCrashed;
+    }
+    EndThread(*thread, code);
+    t_current = CurrentContext{};
+}
+
+void Device::EndThread(Thread& thread, DWORD exitCode) {
+    for (auto& hook : thread_exit_hooks)
+        hook(thread);
+    std::lock_guard guard(m_lock);
+    Process& process = thread.process();
+    thread.ended = true;
+    thread.exit_code = exitCode;
+    for (auto& object : thread.owned_mutexes)
+        static_cast<Mutex&>(*object).Abandon(thread);
+    thread.owned_mutexes.clear();
+    const bool isMain = !process.threads.empty() && process.threads.front().get() == &thread;
+    if (isMain) {
+        if (process.exit_code == STILL_ACTIVE)
+            process.exit_code = exitCode;
+        // Returning from the program's entry ends the whole process, as on the phone.
+        for (auto& other : process.threads)
+            if (!other->ended) {
+                other->terminate_requested = true;
+                Wake(*other);
+            }
+    }
+    if (--process.live_threads == 0) {
+        if (process.exit_code == STILL_ACTIVE)
+            process.exit_code = exitCode;
+        process.ended = true;
+        m_processes.erase(std::remove_if(m_processes.begin(), m_processes.end(),
+                                         [&](const auto& p) { return p.get() == &process; }),
+                          m_processes.end());
+    }
+    WakeAll();
+    m_idleChanged.notify_all();
+}
+
+std::vector<std::shared_ptr<Process>> Device::Processes() const {
+    std::lock_guard guard(m_lock);
+    return m_processes;
+}
+
+std::shared_ptr<Process> Device::FindProcess(DWORD id) const {
+    std::lock_guard guard(m_lock);
+    for (const auto& p : m_processes)
+        if (p->id() == id)
+            return p;
+    return nullptr;
+}
+
+bool Device::WaitProcessExit(Process& process, std::chrono::milliseconds hostTimeout) {
+    std::unique_lock guard(m_lock);
+    return m_idleChanged.wait_for(guard, hostTimeout, [&] { return process.ended; });
+}
+
+void Device::TerminateProcess(Process& process, DWORD exitCode) {
+    std::lock_guard guard(m_lock);
+    if (process.ended)
+        return;
+    if (process.exit_code == STILL_ACTIVE)
+        process.exit_code = exitCode;
+    for (auto& thread : process.threads)
+        if (!thread->ended) {
+            thread->terminate_requested = true;
+            thread->exit_code = exitCode;
+            Wake(*thread);
+        }
+}
+
+HANDLE Device::AddHandle(std::shared_ptr<KernelObject> object) {
+    std::lock_guard guard(m_lock);
+    const std::uint32_t value = m_nextHandle;
+    m_nextHandle += 4;
+    m_handles.emplace(value, std::move(object));
+    return HANDLE{value};
+}
+
+std::shared_ptr<KernelObject> Device::Object(HANDLE handle) const {
+    auto it = m_handles.find(handle.value);
+    return it == m_handles.end() ? nullptr : it->second;
+}
+
+bool Device::CloseHandle(HANDLE handle) {
+    std::shared_ptr<KernelObject> object;
+    {
+        std::lock_guard guard(m_lock);
+        auto it = m_handles.find(handle.value);
+        if (it == m_handles.end())
+            return false;
+        object = std::move(it->second);
+        m_handles.erase(it);
+    }
+    if (object.use_count() == 1)
+        object->OnLastHandleClosed();
+    return true;
+}
+
+std::shared_ptr<Mutex> Device::FindNamedMutex(const std::u16string& name) const {
+    for (const auto& [value, object] : m_handles)
+        if (auto mutex = std::dynamic_pointer_cast<Mutex>(object); mutex && !name.empty() && mutex->name() == name)
+            return mutex;
+    return nullptr;
+}
+
+bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std::function<bool()>& ready,
+                   std::optional<std::uint64_t> deadline) {
+    for (;;) {
+        if (self.terminate_requested)
+            throw ThreadTerminated{};
+        if (ready())
+            return true;
+        if (deadline && m_clock.Ticks() >= *deadline)
+            return false;
+        self.blocked = true;
+        self.deadline = deadline;
+        self.wake_pending = false;
+        if (self.counted())
+            m_idleChanged.notify_all();
+        if (deadline && m_clock.mode() == ClockMode::Real)
+            self.cv.wait_until(guard, m_clock.HostTimeOf(*deadline), [&] { return self.wake_pending; });
+        else
+            self.cv.wait(guard, [&] { return self.wake_pending; });
+        self.blocked = false;
+        self.deadline.reset();
+    }
+}
+
+void Device::Wake(Thread& thread) {
+    thread.wake_pending = true;
+    thread.blocked = false;
+    thread.cv.notify_one();
+}
+
+void Device::WakeAll() {
+    for (auto& thread : m_threads)
+        if (thread->blocked)
+            Wake(*thread);
+    for (auto& thread : m_hostThreads)
+        if (thread->blocked)
+            Wake(*thread);
+}
+
+bool Device::IsIdleLocked() const {
+    const std::uint64_t now = m_clock.Ticks();
+    for (const auto& thread : m_threads) {
+        if (thread->ended || !thread->counted())
+            continue;
+        if (!thread->blocked || (thread->deadline && *thread->deadline <= now))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> Device::NextDueLocked() const {
+    std::optional<std::uint64_t> next;
+    for (const auto& thread : m_threads)
+        if (!thread->ended && thread->blocked && thread->deadline && (!next || *thread->deadline < *next))
+            next = thread->deadline;
+    return next;
+}
+
+std::optional<std::uint64_t> Device::NextDue() {
+    std::lock_guard guard(m_lock);
+    return NextDueLocked();
+}
+
+bool Device::WaitIdle(std::chrono::milliseconds hostTimeout) {
+    const auto limit = std::chrono::steady_clock::now() + hostTimeout;
+    std::unique_lock guard(m_lock);
+    while (!IsIdleLocked()) {
+        auto until = limit;
+        // On the real clock a due deadline wakes its thread by itself; look again when it falls.
+        if (m_clock.mode() == ClockMode::Real)
+            if (auto next = NextDueLocked())
+                until = std::min(until, m_clock.HostTimeOf(*next) + std::chrono::milliseconds(1));
+        if (m_idleChanged.wait_until(guard, until) == std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= limit)
+            return IsIdleLocked();
+    }
+    return true;
+}
+
+void Device::Advance(std::uint64_t ms, std::chrono::milliseconds hostTimeout) {
+    if (m_clock.mode() != ClockMode::Manual)
+        return;
+    std::uint64_t target;
+    {
+        std::lock_guard guard(m_lock);
+        target = m_clock.Ticks() + ms;
+    }
+    // Step from one due deadline to the next, letting the device settle in between, so that what
+    // falls due fires in order and at its own time.
+    for (;;) {
+        WaitIdle(hostTimeout);
+        std::lock_guard guard(m_lock);
+        auto next = NextDueLocked();
+        const std::uint64_t step = (next && *next <= target) ? std::max(*next, m_clock.Ticks()) : target;
+        m_clock.SetTicks(step);
+        for (auto& thread : m_threads)
+            if (thread->blocked && thread->deadline && *thread->deadline <= step)
+                Wake(*thread);
+        if (step >= target && !(next && *next <= target))
+            break;
+    }
+    WaitIdle(hostTimeout);
+}
+
+void Device::SetLocalTime(const SYSTEMTIME& st) {
+    std::lock_guard guard(m_lock);
+    m_clock.SetLocalMs(SystemTimeToMs(st));
+}
+
+Device::HostScope::HostScope(Device& device, const std::u16string& exePath) : m_device(device) {
+    {
+        std::lock_guard guard(device.m_lock);
+        m_process = std::make_shared<Process>(device.m_nextProcessId++, exePath, u"");
+        m_thread = std::make_shared<Thread>(device, *m_process, device.m_nextThreadId++, false);
+        m_process->threads.push_back(m_thread);
+        m_process->live_threads = 1;
+        device.m_hostThreads.push_back(m_thread);
+    }
+    m_previous[0] = t_current.device;
+    m_previous[1] = t_current.process;
+    m_previous[2] = t_current.thread;
+    t_current = CurrentContext{&device, m_process.get(), m_thread.get()};
+}
+
+Device::HostScope::~HostScope() {
+    for (auto& hook : m_device.thread_exit_hooks)
+        hook(*m_thread);
+    {
+        std::lock_guard guard(m_device.m_lock);
+        m_thread->ended = true;
+        m_process->ended = true;
+        m_process->live_threads = 0;
+        auto& hosts = m_device.m_hostThreads;
+        hosts.erase(std::remove(hosts.begin(), hosts.end(), m_thread), hosts.end());
+        m_device.WakeAll();
+    }
+    t_current = CurrentContext{static_cast<Device*>(m_previous[0]), static_cast<Process*>(m_previous[1]),
+                               static_cast<Thread*>(m_previous[2])};
+}
+
+void Device::Shutdown() {
+    std::vector<std::shared_ptr<Thread>> threads;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_shuttingDown && m_threads.empty())
+            return;
+        m_shuttingDown = true;
+        for (auto& process : m_processes)
+            for (auto& thread : process->threads)
+                if (!thread->ended) {
+                    thread->terminate_requested = true;
+                    Wake(*thread);
+                }
+        threads = m_threads;
+    }
+    for (auto& thread : threads)
+        if (thread->host.joinable() && thread->host.get_id() != std::this_thread::get_id())
+            thread->host.join();
+    std::lock_guard guard(m_lock);
+    m_threads.clear();
+    m_processes.clear();
+}
+
+} // namespace ce

@@ -1,0 +1,407 @@
+#include "platform/kernel/Kernel.h"
+
+#include "platform/kernel/Device.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ce {
+
+namespace {
+
+class ProcessHandleObject final : public KernelObject {
+public:
+    explicit ProcessHandleObject(std::shared_ptr<Process> process) : m_process(std::move(process)) {}
+    bool IsWaitable() const override { return true; }
+    bool IsSignaled(const Thread&) const override { return m_process->ended; }
+    const std::shared_ptr<Process>& process() const { return m_process; }
+
+private:
+    std::shared_ptr<Process> m_process;
+};
+
+class ThreadHandleObject final : public KernelObject {
+public:
+    explicit ThreadHandleObject(std::shared_ptr<Thread> thread) : m_thread(std::move(thread)) {}
+    bool IsWaitable() const override { return true; }
+    bool IsSignaled(const Thread&) const override { return m_thread->ended; }
+    const std::shared_ptr<Thread>& thread() const { return m_thread; }
+
+private:
+    std::shared_ptr<Thread> m_thread;
+};
+
+class SnapshotObject final : public KernelObject {
+public:
+    std::vector<PROCESSENTRY32> entries;
+    std::size_t next = 0;
+};
+
+// Pseudo handles that stand for the caller's own process and thread.
+constexpr HANDLE kCurrentProcess{0xFFFFFFFFu - 1};
+constexpr HANDLE kCurrentThread{0xFFFFFFFFu - 2};
+
+std::optional<std::uint64_t> DeadlineAfter(DWORD milliseconds) {
+    if (milliseconds == INFINITE)
+        return std::nullopt;
+    return CurrentDevice().clock().Ticks() + milliseconds;
+}
+
+void CopyName(const std::u16string& from, WCHAR* to, std::size_t capacity) {
+    const std::size_t n = std::min(from.size(), capacity - 1);
+    std::copy_n(from.begin(), n, to);
+    to[n] = 0;
+}
+
+} // namespace
+
+DWORD GetLastError() { return OnDeviceThread() ? CurrentThread().last_error : 0; }
+
+void SetLastError(DWORD error) {
+    if (OnDeviceThread())
+        CurrentThread().last_error = error;
+}
+
+BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void*, void*, BOOL, DWORD, void*, LPCWSTR, void*,
+                   PROCESS_INFORMATION* info) {
+    if (!applicationName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Device& device = CurrentDevice();
+    DWORD error = 0;
+    auto process = device.StartProcess(applicationName, commandLine ? commandLine : u"", &error);
+    if (!process) {
+        SetLastError(error);
+        return FALSE;
+    }
+    if (info) {
+        info->dwProcessId = process->id();
+        info->hProcess = device.AddHandle(std::make_shared<ProcessHandleObject>(process));
+        std::shared_ptr<Thread> main;
+        {
+            std::lock_guard guard(device.lock());
+            if (!process->threads.empty())
+                main = process->threads.front();
+        }
+        if (main) {
+            info->dwThreadId = main->id();
+            info->hThread = device.AddHandle(std::make_shared<ThreadHandleObject>(main));
+        }
+    }
+    return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    if (handle == kCurrentProcess) {
+        *exitCode = STILL_ACTIVE;
+        return TRUE;
+    }
+    auto object = std::dynamic_pointer_cast<ProcessHandleObject>(device.Object(handle));
+    if (!object)
+        return FALSE;
+    *exitCode = object->process()->ended ? object->process()->exit_code : STILL_ACTIVE;
+    return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
+    Device& device = CurrentDevice();
+    std::shared_ptr<Process> process;
+    {
+        std::lock_guard guard(device.lock());
+        if (handle == kCurrentProcess) {
+            process = device.FindProcess(CurrentProcess().id());
+        } else if (auto object = std::dynamic_pointer_cast<ProcessHandleObject>(device.Object(handle))) {
+            process = object->process();
+        }
+    }
+    if (!process)
+        return FALSE;
+    device.TerminateProcess(*process, exitCode);
+    return TRUE;
+}
+
+HANDLE OpenProcess(DWORD, BOOL, DWORD processId) {
+    Device& device = CurrentDevice();
+    auto process = device.FindProcess(processId);
+    if (!process) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HANDLE{};
+    }
+    return device.AddHandle(std::make_shared<ProcessHandleObject>(process));
+}
+
+DWORD GetCurrentProcessId() { return CurrentProcess().id(); }
+DWORD GetCurrentThreadId() { return CurrentThread().id(); }
+HANDLE GetCurrentProcess() { return kCurrentProcess; }
+HANDLE GetCurrentThread() { return kCurrentThread; }
+
+DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
+    if (!buffer || size == 0)
+        return 0;
+    std::u16string path;
+    if (!module || module == CurrentProcess().instance()) {
+        path = CurrentProcess().exe_path();
+    } else if (auto process = CurrentDevice().FindProcess(module.value)) {
+        path = process->exe_path();
+    } else {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const DWORD n = static_cast<DWORD>(std::min<std::size_t>(path.size(), size - 1));
+    std::copy_n(path.begin(), n, buffer);
+    buffer[n] = 0;
+    if (path.size() >= size)
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return n;
+}
+
+HMODULE GetModuleHandle(LPCWSTR name) { return name ? HMODULE{} : CurrentProcess().instance(); }
+
+HANDLE CreateThread(void*, DWORD, LPTHREAD_START_ROUTINE start, void* parameter, DWORD, DWORD* threadId) {
+    Device& device = CurrentDevice();
+    auto thread = device.StartThread(CurrentProcess(), [start = std::move(start), parameter] { return start(parameter); });
+    if (threadId)
+        *threadId = thread->id();
+    return device.AddHandle(std::make_shared<ThreadHandleObject>(thread));
+}
+
+BOOL TerminateThread(HANDLE handle, DWORD exitCode) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    auto object = std::dynamic_pointer_cast<ThreadHandleObject>(device.Object(handle));
+    if (!object)
+        return FALSE;
+    Thread& thread = *object->thread();
+    if (!thread.ended) {
+        // The thread ends at its next device call that waits; the platform cannot stop a host thread
+        // in the middle of its own work.
+        thread.terminate_requested = true;
+        thread.exit_code = exitCode;
+        device.Wake(thread);
+    }
+    return TRUE;
+}
+
+BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    auto object = std::dynamic_pointer_cast<ThreadHandleObject>(device.Object(handle));
+    if (!object)
+        return FALSE;
+    *exitCode = object->thread()->ended ? object->thread()->exit_code : STILL_ACTIVE;
+    return TRUE;
+}
+
+BOOL SetThreadPriority(HANDLE, int) { return TRUE; }
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+    if (count == 0 || count > MAXIMUM_WAIT_OBJECTS) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    Device& device = CurrentDevice();
+    Thread& self = CurrentThread();
+    std::unique_lock guard(device.lock());
+    std::vector<std::shared_ptr<KernelObject>> objects;
+    for (DWORD i = 0; i < count; ++i) {
+        auto object = device.Object(handles[i]);
+        if (!object || !object->IsWaitable()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return WAIT_FAILED;
+        }
+        objects.push_back(std::move(object));
+    }
+    DWORD signaled = WAIT_TIMEOUT;
+    auto ready = [&] {
+        if (waitAll) {
+            for (const auto& object : objects)
+                if (!object->IsSignaled(self))
+                    return false;
+            signaled = WAIT_OBJECT_0;
+            return true;
+        }
+        for (DWORD i = 0; i < objects.size(); ++i)
+            if (objects[i]->IsSignaled(self)) {
+                signaled = WAIT_OBJECT_0 + i;
+                return true;
+            }
+        return false;
+    };
+    if (!device.Block(guard, self, ready, DeadlineAfter(milliseconds)))
+        return WAIT_TIMEOUT;
+    auto take = [&](const std::shared_ptr<KernelObject>& object) {
+        object->Acquire(self);
+        if (std::dynamic_pointer_cast<Mutex>(object))
+            self.owned_mutexes.push_back(object);
+    };
+    if (waitAll)
+        for (const auto& object : objects)
+            take(object);
+    else
+        take(objects[signaled - WAIT_OBJECT_0]);
+    return signaled;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    return WaitForMultipleObjects(1, &handle, FALSE, milliseconds);
+}
+
+void Sleep(DWORD milliseconds) {
+    Device& device = CurrentDevice();
+    std::unique_lock guard(device.lock());
+    device.Block(guard, CurrentThread(), [] { return false; }, DeadlineAfter(milliseconds));
+}
+
+HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, LPCWSTR) {
+    return CurrentDevice().AddHandle(std::make_shared<Event>(manualReset != FALSE, initialState != FALSE));
+}
+
+namespace {
+BOOL ChangeEvent(HANDLE handle, bool on, bool pulse) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    auto event = std::dynamic_pointer_cast<Event>(device.Object(handle));
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->set_signaled(on);
+    if (on)
+        device.NotifyWaitablesChanged();
+    if (pulse)
+        event->set_signaled(false);
+    return TRUE;
+}
+} // namespace
+
+BOOL SetEvent(HANDLE event) { return ChangeEvent(event, true, false); }
+BOOL ResetEvent(HANDLE event) { return ChangeEvent(event, false, false); }
+BOOL PulseEvent(HANDLE event) { return ChangeEvent(event, true, true); }
+
+HANDLE CreateMutex(void*, BOOL initialOwner, LPCWSTR name) {
+    Device& device = CurrentDevice();
+    std::shared_ptr<Mutex> mutex;
+    {
+        std::lock_guard guard(device.lock());
+        if (name && *name)
+            mutex = device.FindNamedMutex(name);
+    }
+    if (mutex) {
+        HANDLE handle = device.AddHandle(mutex);
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return handle;
+    }
+    mutex = std::make_shared<Mutex>(name ? std::u16string(name) : std::u16string());
+    if (initialOwner) {
+        mutex->Acquire(CurrentThread());
+        CurrentThread().owned_mutexes.push_back(mutex);
+    }
+    HANDLE handle = device.AddHandle(mutex);
+    SetLastError(ERROR_SUCCESS);
+    return handle;
+}
+
+BOOL ReleaseMutex(HANDLE handle) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    auto mutex = std::dynamic_pointer_cast<Mutex>(device.Object(handle));
+    if (!mutex || !mutex->Release(CurrentThread()))
+        return FALSE;
+    device.NotifyWaitablesChanged();
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    if (handle == kCurrentProcess || handle == kCurrentThread)
+        return TRUE;
+    if (!CurrentDevice().CloseHandle(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(CurrentDevice().clock().Ticks()); }
+
+void GetLocalTime(SYSTEMTIME* time) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    *time = MsToSystemTime(device.clock().LocalMs());
+}
+
+void GetSystemTime(SYSTEMTIME* time) { GetLocalTime(time); }
+
+BOOL SetLocalTime(const SYSTEMTIME* time) {
+    if (!time || !IsValidSystemTime(*time)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    CurrentDevice().SetLocalTime(*time);
+    return TRUE;
+}
+
+BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime) {
+    if (!time || !fileTime || !IsValidSystemTime(*time))
+        return FALSE;
+    const std::uint64_t value = static_cast<std::uint64_t>(SystemTimeToMs(*time)) * 10'000;
+    fileTime->dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFF);
+    fileTime->dwHighDateTime = static_cast<DWORD>(value >> 32);
+    return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time) {
+    if (!time || !fileTime)
+        return FALSE;
+    const std::uint64_t value = (static_cast<std::uint64_t>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
+    if (value >= 0x8000000000000000ULL)
+        return FALSE;
+    *time = MsToSystemTime(static_cast<std::int64_t>(value / 10'000));
+    return TRUE;
+}
+
+LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
+    const std::uint64_t x = (static_cast<std::uint64_t>(a->dwHighDateTime) << 32) | a->dwLowDateTime;
+    const std::uint64_t y = (static_cast<std::uint64_t>(b->dwHighDateTime) << 32) | b->dwLowDateTime;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
+    auto snapshot = std::make_shared<SnapshotObject>();
+    if (flags & TH32CS_SNAPPROCESS) {
+        for (const auto& process : CurrentDevice().Processes()) {
+            PROCESSENTRY32 entry;
+            entry.th32ProcessID = process->id();
+            entry.cntThreads = static_cast<DWORD>(process->live_threads);
+            CopyName(process->exe_name(), entry.szExeFile, std::size(entry.szExeFile));
+            snapshot->entries.push_back(entry);
+        }
+    }
+    return CurrentDevice().AddHandle(snapshot);
+}
+
+namespace {
+BOOL NextSnapshotEntry(HANDLE handle, PROCESSENTRY32* entry, bool first) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    auto snapshot = std::dynamic_pointer_cast<SnapshotObject>(device.Object(handle));
+    if (!snapshot || !entry || entry->dwSize < sizeof(PROCESSENTRY32))
+        return FALSE;
+    if (first)
+        snapshot->next = 0;
+    if (snapshot->next >= snapshot->entries.size()) {
+        CurrentThread().last_error = ERROR_NO_MORE_FILES;
+        return FALSE;
+    }
+    *entry = snapshot->entries[snapshot->next++];
+    return TRUE;
+}
+} // namespace
+
+BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry) { return NextSnapshotEntry(snapshot, entry, true); }
+BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) { return NextSnapshotEntry(snapshot, entry, false); }
+BOOL CloseToolhelp32Snapshot(HANDLE snapshot) { return CloseHandle(snapshot); }
+
+} // namespace ce

@@ -1,0 +1,18 @@
+#include "platform/services/phone/BluetoothService.h"
+
+namespace ce {
+
+DWORD BluetoothService::mode() const {
+    std::lock_guard guard(m_mutex);
+    return m_mode;
+}
+
+bool BluetoothService::set_mode(DWORD mode) {
+    if (mode > BTH_DISCOVERABLE)
+        return false;
+    std::lock_guard guard(m_mutex);
+    m_mode = mode;
+    return true;
+}
+
+} // namespace ce

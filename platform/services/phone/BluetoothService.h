@@ -1,0 +1,24 @@
+#pragma once
+// The per-device state of the Bluetooth radio.
+
+#include "platform/kernel/Device.h"
+#include "platform/services/phone/Bluetooth.h"
+
+#include <mutex>
+
+namespace ce {
+
+class BluetoothService final : public DeviceService {
+  public:
+    explicit BluetoothService(Device&) {}
+
+    DWORD mode() const;
+    // False for a mode outside BTH_POWER_OFF..BTH_DISCOVERABLE, which leaves the radio as it is.
+    bool set_mode(DWORD mode);
+
+  private:
+    mutable std::mutex m_mutex;
+    DWORD m_mode = BTH_POWER_OFF;
+};
+
+} // namespace ce

@@ -1,0 +1,74 @@
+#pragma once
+// The per-device state of the telephony line service: the cellular line device with its radio, the
+// applications that use the service and the line handles they hold. Calls on the line are the next
+// thing this service will carry; an application record already keeps what their events need.
+
+#include "platform/kernel/Device.h"
+#include "platform/services/phone/Line.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace ce {
+
+class LineService final : public DeviceService {
+  public:
+    static constexpr DWORD kLineCount = 1;
+    static constexpr DWORD kCellularLine = 0;
+
+    // The phone's radio as the console sets it: missing altogether, or there and off or on.
+    enum class Radio { Absent, Off, On };
+
+    explicit LineService(Device& device) : m_device(device) {}
+
+    LONG Initialize(DWORD processId, HLINEAPP* lineApp, LINECALLBACK callback, DWORD* numDevs,
+                    DWORD* apiVersion, LINEINITIALIZEEXPARAMS* params);
+    LONG Shutdown(HLINEAPP lineApp);
+    LONG NegotiateApiVersion(HLINEAPP lineApp, DWORD deviceId, DWORD low, DWORD high, DWORD* apiVersion,
+                             LINEEXTENSIONID* extensionId);
+    LONG Open(HLINEAPP lineApp, DWORD deviceId, HLINE* line, DWORD apiVersion, DWORD extVersion,
+              DWORD_PTR callbackInstance, DWORD privileges, DWORD mediaModes);
+    LONG Close(HLINE line);
+    LONG GetEquipmentState(HLINE line, DWORD* equipState, DWORD* radioSupport);
+    LONG SetEquipmentState(HLINE line, DWORD equipState);
+    LONG Register(HLINE line, DWORD registerMode, LPCWSTR operatorName, DWORD operatorFormat);
+
+    // The device's own view, for the console and tests. The equipment state is nothing while the
+    // radio is absent.
+    std::optional<DWORD> equipment_state() const;
+    void set_radio(Radio radio);
+    // The registration mode last asked for, 0 before any.
+    DWORD register_mode() const;
+    int open_line_count() const;
+
+  private:
+    struct App {
+        DWORD process_id = 0;
+        LINECALLBACK callback;
+        HANDLE event;
+    };
+    struct OpenLine {
+        std::uint32_t app = 0;
+        DWORD device_id = 0;
+        DWORD_PTR callback_instance = 0;
+        DWORD privileges = 0;
+        DWORD media_modes = 0;
+    };
+
+    bool ValidApp(HLINEAPP lineApp) const { return m_apps.count(lineApp.value) != 0; }
+    bool ValidLine(HLINE line) const { return m_lines.count(line.value) != 0; }
+    void ForgetAppLocked(std::uint32_t app);
+
+    Device& m_device;
+    mutable std::mutex m_mutex;
+    bool m_radioPresent = true;
+    DWORD m_equipmentState = LINEEQUIPSTATE_FULL;
+    DWORD m_registerMode = 0;
+    std::map<std::uint32_t, App> m_apps;
+    std::map<std::uint32_t, OpenLine> m_lines;
+    std::uint32_t m_nextHandle = 0x10;
+    LONG m_nextRequestId = 1;
+};
+
+} // namespace ce

@@ -1,0 +1,44 @@
+#include "platform/user/Module.h"
+
+#include "platform/kernel/Device.h"
+#include "platform/kernel/FileSystem.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/user/WindowManager.h"
+
+#include <string_view>
+
+namespace ce {
+
+namespace {
+constexpr HMODULE kCoreDll{0x7C000001u};
+}
+
+HMODULE LoadLibrary(LPCWSTR name) {
+    if (name && FileSystem::NamesEqual(name, u"coredll.dll"))
+        return kCoreDll;
+    SetLastError(126); // ERROR_MOD_NOT_FOUND
+    return HMODULE{};
+}
+
+BOOL FreeLibrary(HMODULE module) { return module == kCoreDll; }
+
+FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
+    if (module != kCoreDll || !name)
+        return nullptr;
+    if (std::u16string_view(name) == u"UnregisterFunc1")
+        return reinterpret_cast<FARPROC>(&UnregisterFunc1);
+    SetLastError(127); // ERROR_PROC_NOT_FOUND
+    return nullptr;
+}
+
+BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
+    Device& device = CurrentDevice();
+    auto& wm = device.service<WindowManager>();
+    std::lock_guard guard(device.lock());
+    std::erase_if(wm.hot_keys, [&](const WindowManager::HotKey& k) {
+        return k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
+    });
+    return TRUE;
+}
+
+} // namespace ce

@@ -1,0 +1,28 @@
+#include "weather/providers/ProviderA.h"
+
+#include "platform/kernel/Kernel.h"
+#include "weather/PageDownload.h"
+#include "weather/providers/ProviderAParser.h"
+
+namespace skyfetch {
+
+bool CProviderA::Update(CityJob& job, const UpdateContext& context) {
+    job.periods = {};
+    job.periodCount = 0;
+    if (!WeatherFileStore::IsUsableCityKey(job.cityKey))
+        return false;
+    for (std::size_t page = 0; page < provider_a::kPageCount; ++page) {
+        const std::u16string address = context.settings.pageHostA + provider_a::PagePath(page, job.cityKey);
+        const auto text = PageDownload::Fetch(address, context.downloadFileA);
+        if (!text)
+            return false;
+        provider_a::AppendPage(job, provider_a::ReadTable(provider_a::ExtractTable(*text),
+                                                          context.settings.imagePrefixA));
+    }
+    ce::GetLocalTime(&job.writeTime);
+    WeatherFile file = provider_a::BuildWeatherFile(job, job.writeTime);
+    provider_a::KeepEarlierParts(file, context.store.Read(job.cityKey));
+    return context.store.Write(job.cityKey, file);
+}
+
+} // namespace skyfetch
