@@ -42,6 +42,8 @@ void Phone::MakeDevice() {
     options.local_time = m_options.local_time;
     m_device = std::make_unique<ce::Device>(options);
     RegisterProgramImages(*m_device);
+    if (m_options.extra_images)
+        m_options.extra_images(*m_device);
 }
 
 void Phone::Reboot(std::optional<std::pair<int, int>> screen) {

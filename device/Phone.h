@@ -5,6 +5,7 @@
 #include "platform/kernel/Device.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ public:
         std::optional<ce::SYSTEMTIME> local_time;
         std::optional<std::pair<int, int>> screen; // changes the root's settings
         bool start_up = true;                      // run the StartUp folder after the shell
+        // More program images, registered on every boot (the tests' own programs).
+        std::function<void(ce::Device&)> extra_images;
     };
 
     explicit Phone(Options options);

@@ -38,11 +38,11 @@ constexpr std::u16string_view kSuiteFolder = u"\\Program Files\\Travona";
 constexpr std::u16string_view kWindowsFolder = u"\\Windows";
 
 constexpr std::array kStockPrograms = {
-    StockProgram{kSuiteFolder, u"Lockveil.exe"},  StockProgram{kSuiteFolder, u"Taskwarden.exe"},
-    StockProgram{kSuiteFolder, u"Skyfetch.exe"},  StockProgram{kSuiteFolder, u"Chimecart.exe"},
-    StockProgram{kSuiteFolder, u"Facefetch.exe"}, StockProgram{kSuiteFolder, u"Profilix.exe"},
-    StockProgram{kSuiteFolder, u"Swipedeck.exe"}, StockProgram{kWindowsFolder, u"shell32.exe"},
-    StockProgram{kWindowsFolder, u"cprog.exe"},   StockProgram{kWindowsFolder, u"tmail.exe"},
+    StockProgram{kSuiteFolder, u"Lockveil.exe"},   StockProgram{kSuiteFolder, u"Taskwarden.exe"},
+    StockProgram{kSuiteFolder, u"Skyfetch.exe"},   StockProgram{kSuiteFolder, u"Chimecart.exe"},
+    StockProgram{kSuiteFolder, u"Facefetch.exe"},  StockProgram{kSuiteFolder, u"Profilix.exe"},
+    StockProgram{kSuiteFolder, u"Swipedeck.exe"},  StockProgram{kWindowsFolder, u"shell32.exe"},
+    StockProgram{kWindowsFolder, u"cprog.exe"},    StockProgram{kWindowsFolder, u"tmail.exe"},
     StockProgram{kWindowsFolder, u"poutlook.exe"}, StockProgram{kWindowsFolder, u"fexplore.exe"},
     StockProgram{kWindowsFolder, u"ctlpnl.exe"},
 };
@@ -64,7 +64,9 @@ std::u16string Join(std::u16string_view folder, std::u16string_view file) {
     return path;
 }
 
-[[noreturn]] void Fail(const std::string& sentence) { throw std::runtime_error(sentence); }
+[[noreturn]] void Fail(const std::string& sentence) {
+    throw std::runtime_error(sentence);
+}
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,7 +97,8 @@ void WriteReplacing(const fs::path& target, std::string_view bytes) {
 }
 
 // Installs `bytes` at a device path: always when missing, over an existing file only when `replace`.
-void Install(const ce::FileSystem& files, std::u16string_view devicePath, std::string_view bytes, bool replace) {
+void Install(const ce::FileSystem& files, std::u16string_view devicePath, std::string_view bytes,
+             bool replace) {
     ce::DWORD error = ce::ERROR_SUCCESS;
     const auto host = files.Resolve(devicePath, ce::FileSystem::ResolveMode::MayCreate, &error);
     if (!host)
@@ -160,9 +163,15 @@ void WriteSettings(const fs::path& root, const ProvisionOptions& options) {
 
 } // namespace
 
-std::span<const std::u16string_view> StockFolders() { return kStockFolders; }
-std::span<const StockProgram> StockPrograms() { return kStockPrograms; }
-std::span<const InstallFile> InstallFiles() { return kInstallFiles; }
+std::span<const std::u16string_view> StockFolders() {
+    return kStockFolders;
+}
+std::span<const StockProgram> StockPrograms() {
+    return kStockPrograms;
+}
+std::span<const InstallFile> InstallFiles() {
+    return kInstallFiles;
+}
 
 std::string ImageFileText(std::u16string_view file) {
     std::string name = Narrow(file.substr(0, file.rfind(u'.')));
@@ -177,7 +186,8 @@ void Provision(const fs::path& root, const ProvisionOptions& options) {
         const auto [width, height] = *options.screen;
         if (width < 1 || height < 1 || width > ce::DeviceSettingsFile::MAX_SCREEN_SIDE ||
             height > ce::DeviceSettingsFile::MAX_SCREEN_SIDE)
-            Fail("The screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not possible.");
+            Fail("The screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                 " is not possible.");
     }
     std::error_code ec;
     fs::create_directories(root / kFilesFolder, ec);

@@ -35,7 +35,7 @@ struct InstallFile {
         UserData, // a starting point the user may edit: installed only when missing
     };
     Origin origin;
-    std::string_view source;        // relative to the data or generated folder
+    std::string_view source;         // relative to the data or generated folder
     std::u16string_view device_path; // full device path of the installed file
     Kind kind;
 };
@@ -44,7 +44,7 @@ std::span<const std::u16string_view> StockFolders();
 std::span<const StockProgram> StockPrograms();
 std::span<const InstallFile> InstallFiles();
 
-// The first line of an image file naming `image`, line end included.
+// The text of the image file `file` ("Lockveil.exe"): one line naming its image, line end included.
 std::string ImageFileText(std::u16string_view file);
 
 // Throws std::runtime_error with one sentence when the root cannot be made ready.

@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     // `run` and `ctl` hand what follows the program or command name on untouched.
-    const bool optionsAnywhere = command != "run" && command != "ctl" && command != "reg";
+    const bool optionsAnywhere = command != "run" && command != "ctl";
     std::string error;
     auto common = ParseCommon(args, optionsAnywhere, error);
     if (!common) {

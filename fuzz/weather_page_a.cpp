@@ -26,9 +26,11 @@ std::u16string Widened(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace skyfetch;
     const std::u16string page = Widened(data, size);
+    // One page read once stands for all three: joining them is where repeated headers matter.
+    const provider_a::PagePeriods periods = provider_a::ReadTable(provider_a::ExtractTable(page), kImagePrefix);
     CityJob job;
     for (std::size_t i = 0; i < provider_a::kPageCount; ++i)
-        provider_a::AppendPage(job, provider_a::ReadTable(provider_a::ExtractTable(page), kImagePrefix));
+        provider_a::AppendPage(job, periods);
     if (job.periodCount > kMaxPeriods)
         std::abort();
     ce::SYSTEMTIME now;

@@ -59,8 +59,11 @@ int CProfilix::Run() {
         nullptr, 0, nullptr);
     if (!worker)
         return 0;
-    while (!m_finished.load())
+    // The first look comes one period after the start, so the program always lives at least that long
+    // however quickly the worker is done.
+    do {
         ce::Sleep(kPollMs);
+    } while (!m_finished.load());
     ce::CloseHandle(worker);
     return 0;
 }

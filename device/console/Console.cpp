@@ -303,7 +303,8 @@ void Console::RegisterBuiltins() {
     Register("exit", [](Console&, const Args&) { return ConsoleResult{true, {}, true}; });
 }
 
-int Console::RunScript(std::istream& script, const std::filesystem::path& root, std::ostream& out, std::ostream& err) {
+int Console::RunScript(std::istream& script, const std::filesystem::path& root, std::ostream& out, std::ostream& err,
+                       std::function<void(ce::Device&)> extraImages) {
     std::vector<Args> lines;
     std::vector<int> numbers;
     std::string line;
@@ -326,6 +327,7 @@ int Console::RunScript(std::istream& script, const std::filesystem::path& root, 
     Phone::Options options;
     options.root = root;
     options.clock = ce::ClockMode::Manual;
+    options.extra_images = std::move(extraImages);
     std::size_t first = 0;
     if (!lines.empty() && lines[0][0] == "boot") {
         if (lines[0].size() == 2) {

@@ -41,7 +41,7 @@ public:
 
     // Runs a script; the first command should be `boot WxH`. Returns the exit code for `travona script`.
     static int RunScript(std::istream& script, const std::filesystem::path& root, std::ostream& out,
-                         std::ostream& err);
+                         std::ostream& err, std::function<void(ce::Device&)> extraImages = {});
 
     // Condition values for `status`, one name and value each; modules add theirs.
     using StatusSource = std::function<std::vector<std::pair<std::string, std::string>>(ce::Device&)>;

@@ -20,6 +20,10 @@ constexpr ce::UINT kSettingChangeRotation = 0x3002;
 constexpr ce::UINT TIMER_TASKBAR_CLOCK = 1;
 constexpr ce::UINT kTaskbarClockPeriod = 1000; // the clock shows minutes; a second keeps it prompt
 
+constexpr std::array<ce::UINT, 16> kHardwareButtons = {ce::VK_F18, ce::VK_F6, ce::VK_F10, ce::VK_F7, ce::VK_F1, ce::VK_LWIN,
+                                                       ce::VK_ESCAPE, ce::VK_F2, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6,
+                                                       ce::VK_F3, ce::VK_F4};
+
 constexpr ce::COLORREF kTodayBackground = ce::RGB(0xF4, 0xF7, 0xFB);
 constexpr ce::COLORREF kTodayBand = ce::RGB(0x2B, 0x5B, 0x9B);
 constexpr ce::COLORREF kTodayText = ce::RGB(0x1C, 0x2A, 0x3A);
@@ -94,6 +98,10 @@ public:
         ce::SetWindowPos(m_desktop, ce::HWND_BOTTOM, 0, 0, 0, 0, ce::SWP_NOMOVE | ce::SWP_NOSIZE | ce::SWP_NOACTIVATE);
         ce::SetForegroundWindow(m_desktop);
         ce::SetTimer(m_taskbar, TIMER_TASKBAR_CLOCK, kTaskbarClockPeriod);
+        // The shell holds the hardware buttons as hot keys, as the phone's shell does; a program that
+        // wants them must free them first.
+        for (ce::UINT key : kHardwareButtons)
+            ce::RegisterHotKey(m_taskbar, static_cast<int>(key), ce::MOD_WIN, key);
         return m_desktop && m_taskbar && m_todayItem;
     }
 

@@ -24,7 +24,7 @@ constexpr unsigned NIBBLE_BITS = 4;
 constexpr unsigned NIBBLE_MASK = 0xF;
 
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor() {
         if (m_fd >= 0)
@@ -40,7 +40,7 @@ class FileDescriptor {
         return ::close(fd) == 0;
     }
 
-  private:
+private:
     int m_fd;
 };
 

@@ -65,6 +65,19 @@ std::optional<std::uint64_t> ParseVersion(const std::string& text) {
     return value;
 }
 
+// The console's commands that name a host file would read or write it wherever the request said,
+// outside the device root too. The viewer hands out the picture instead (GET /api/screen, which
+// `travona ctl shot` writes on the caller's side); a contact's picture file is for scripts.
+std::optional<std::string> HostFileRefusal(const std::vector<std::string>& words) {
+    constexpr std::size_t CONTACT_WITH_PICTURE = 4; // contact add FILEAS HOST-PICTURE-FILE
+    const std::string word = Lower(words.front());
+    if (word == "shot")
+        return "shot writes a host file, which the viewer does not do; use `travona ctl shot FILE`.";
+    if (word == "contact" && words.size() >= CONTACT_WITH_PICTURE)
+        return "contact add reads a host picture file, which the viewer does not do; add it in a script.";
+    return std::nullopt;
+}
+
 void Answer(httplib::Response& response, bool ok, const std::string& text, int status = HTTP_OK) {
     response.status = status;
     response.set_content(nlohmann::json{{"ok", ok}, {"text", text}}.dump(), JSON);
@@ -250,11 +263,8 @@ void ViewerServer::ServeCommand(const httplib::Request& request, httplib::Respon
     std::vector<std::string> words;
     for (const auto& arg : *args)
         words.push_back(arg.template get<std::string>());
-    // `shot` would write a host file wherever the request said; the viewer hands out the picture
-    // instead (GET /api/screen), and `travona ctl shot` writes it on the caller's side.
-    if (Lower(words.front()) == "shot") {
-        Answer(response, false,
-               "shot writes a host file, which the viewer does not do; use `travona ctl shot FILE`.");
+    if (const auto refusal = HostFileRefusal(words)) {
+        Answer(response, false, *refusal);
         return;
     }
     const auto result = m_backend.Execute(words);

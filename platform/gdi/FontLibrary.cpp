@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace ce {
 
@@ -22,12 +21,13 @@ std::shared_ptr<FT_LibraryRec_> OpenFreeType() {
 }
 
 std::shared_ptr<const std::vector<BYTE>> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0)
         return nullptr;
-    auto bytes = std::make_shared<std::vector<BYTE>>(std::istreambuf_iterator<char>(in),
-                                                     std::istreambuf_iterator<char>());
-    if (bytes->empty())
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<std::vector<BYTE>>(size);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size)))
         return nullptr;
     return bytes;
 }

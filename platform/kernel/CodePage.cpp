@@ -22,8 +22,9 @@ constexpr const char* kUtf16 = "UTF-16LE";
 // One conversion descriptor, opened for one call: iconv state is not safe to share between threads,
 // and opening is cheap next to the text the programs convert.
 class Converter {
-public:
-    Converter(const std::string& to, const std::string& from) : m_handle(::iconv_open(to.c_str(), from.c_str())) {}
+  public:
+    Converter(const std::string& to, const std::string& from)
+        : m_handle(::iconv_open(to.c_str(), from.c_str())) {}
     ~Converter() {
         if (ok())
             ::iconv_close(m_handle);
@@ -56,11 +57,13 @@ public:
 
     void Reset() { ::iconv(m_handle, nullptr, nullptr, nullptr, nullptr); }
 
-private:
+  private:
     iconv_t m_handle;
 };
 
-UINT Effective(UINT codePage) { return codePage == CP_ACP || codePage == CP_OEMCP ? GetACP() : codePage; }
+UINT Effective(UINT codePage) {
+    return codePage == CP_ACP || codePage == CP_OEMCP ? GetACP() : codePage;
+}
 
 std::string IconvName(UINT codePage) {
     constexpr UINT kUsAscii = 20127;
@@ -83,7 +86,9 @@ std::string IconvName(UINT codePage) {
 
 // The phone's single-byte Windows code pages give the bytes they leave undefined the code point of
 // the same number, so every byte survives a round trip.
-bool KeepsUndefinedBytes(UINT codePage) { return (codePage >= 1250 && codePage <= 1258) || codePage == 874; }
+bool KeepsUndefinedBytes(UINT codePage) {
+    return (codePage >= 1250 && codePage <= 1258) || codePage == 874;
+}
 
 bool ByteUndefined(const std::string& name, unsigned char byte) {
     Converter decode(kUtf16, name);
@@ -142,11 +147,12 @@ DWORD Encode(UINT codePage, std::u16string_view text, const char* defaultChar, B
     while (!convert.Run(in, left, bytes)) {
         const std::size_t index = static_cast<std::size_t>(in - wide.data()) / 2;
         const char16_t unit = text[index];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 &&
-                          text[index + 1] <= 0xDFFF;
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() &&
+                          text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
         if (utf8) {
             bytes += kUtf8Replacement;
-        } else if (KeepsUndefinedBytes(codePage) && unit < 0x100 && ByteUndefined(name, static_cast<unsigned char>(unit))) {
+        } else if (KeepsUndefinedBytes(codePage) && unit < 0x100 &&
+                   ByteUndefined(name, static_cast<unsigned char>(unit))) {
             bytes += static_cast<char>(unit);
         } else {
             bytes += defaultChar ? *defaultChar : kDefaultChar;
@@ -176,7 +182,9 @@ template <class Char> int Deliver(const std::basic_string<Char>& result, Char* d
 
 } // namespace
 
-UINT GetACP() { return OnDeviceThread() ? CurrentDevice().settings().code_page : kDefaultCodePage; }
+UINT GetACP() {
+    return OnDeviceThread() ? CurrentDevice().settings().code_page : kDefaultCodePage;
+}
 
 BOOL IsValidCodePage(UINT codePage) {
     if (codePage == CP_ACP || codePage == CP_OEMCP)
@@ -191,7 +199,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcByte
     }
     const std::size_t length = srcBytes == -1 ? std::strlen(src) + 1 : static_cast<std::size_t>(srcBytes);
     std::u16string text;
-    if (const DWORD error = Decode(codePage, flags, std::string_view(src, length), text); error != ERROR_SUCCESS) {
+    if (const DWORD error = Decode(codePage, flags, std::string_view(src, length), text);
+        error != ERROR_SUCCESS) {
         SetLastError(error);
         return 0;
     }
@@ -208,7 +217,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* src, int srcChars, ch
         srcChars == -1 ? std::u16string_view(src, std::char_traits<char16_t>::length(src) + 1)
                        : std::u16string_view(src, static_cast<std::size_t>(srcChars));
     std::string bytes;
-    if (const DWORD error = Encode(codePage, text, defaultChar, usedDefaultChar, bytes); error != ERROR_SUCCESS) {
+    if (const DWORD error = Encode(codePage, text, defaultChar, usedDefaultChar, bytes);
+        error != ERROR_SUCCESS) {
         SetLastError(error);
         return 0;
     }
@@ -227,8 +237,12 @@ std::string WideToAnsi(std::u16string_view text, UINT codePage) {
     return bytes;
 }
 
-std::u16string Utf8ToWide(std::string_view utf8) { return AnsiToWide(utf8, CP_UTF8); }
+std::u16string Utf8ToWide(std::string_view utf8) {
+    return AnsiToWide(utf8, CP_UTF8);
+}
 
-std::string WideToUtf8(std::u16string_view text) { return WideToAnsi(text, CP_UTF8); }
+std::string WideToUtf8(std::u16string_view text) {
+    return WideToAnsi(text, CP_UTF8);
+}
 
 } // namespace ce

@@ -141,11 +141,39 @@ void Device::RunThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
     t_current = CurrentContext{};
 }
 
+void Device::AddThreadExitHook(ThreadHook hook) {
+    std::lock_guard guard(m_hookLock);
+    m_threadHooks.push_back(std::move(hook));
+}
+
+void Device::AddProcessExitHook(ProcessHook hook) {
+    std::lock_guard guard(m_hookLock);
+    m_processHooks.push_back(std::move(hook));
+}
+
+std::vector<Device::ThreadHook> Device::ThreadHooks() const {
+    std::lock_guard guard(m_hookLock);
+    return m_threadHooks;
+}
+
+std::vector<Device::ProcessHook> Device::ProcessHooks() const {
+    std::lock_guard guard(m_hookLock);
+    return m_processHooks;
+}
+
 void Device::EndThread(Thread& thread, DWORD exitCode) {
-    for (auto& hook : thread_exit_hooks)
+    for (auto& hook : ThreadHooks())
         hook(thread);
-    std::lock_guard guard(m_lock);
     Process& process = thread.process();
+    bool last = false;
+    {
+        std::lock_guard guard(m_lock);
+        last = process.live_threads == 1;
+    }
+    if (last)
+        for (auto& hook : ProcessHooks())
+            hook(process);
+    std::lock_guard guard(m_lock);
     thread.ended = true;
     thread.exit_code = exitCode;
     for (auto& object : thread.owned_mutexes)
@@ -365,8 +393,10 @@ Device::HostScope::HostScope(Device& device, const std::u16string& exePath) : m_
 }
 
 Device::HostScope::~HostScope() {
-    for (auto& hook : m_device.thread_exit_hooks)
+    for (auto& hook : m_device.ThreadHooks())
         hook(*m_thread);
+    for (auto& hook : m_device.ProcessHooks())
+        hook(*m_process);
     {
         std::lock_guard guard(m_device.m_lock);
         m_thread->ended = true;

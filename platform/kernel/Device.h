@@ -139,8 +139,13 @@ public:
     void Shutdown();
     bool shutting_down() const { return m_shuttingDown; }
 
-    // Called by the window manager when a process's threads are gone, so its windows go too.
-    std::vector<std::function<void(Thread&)>> thread_exit_hooks;
+    // Subsystems that keep per-thread or per-process state (windows, streams) clean it up here. A hook
+    // runs on the ending thread, with its device, process and thread still current; a process hook
+    // runs after the hooks of the process's last thread.
+    using ThreadHook = std::function<void(Thread&)>;
+    using ProcessHook = std::function<void(Process&)>;
+    void AddThreadExitHook(ThreadHook hook);
+    void AddProcessExitHook(ProcessHook hook);
 
 private:
     void RunThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);
@@ -164,6 +169,13 @@ private:
     DWORD m_nextProcessId = 0x1000;
     DWORD m_nextThreadId = 0x2000;
     bool m_shuttingDown = false;
+
+    std::vector<ThreadHook> ThreadHooks() const;
+    std::vector<ProcessHook> ProcessHooks() const;
+
+    mutable std::mutex m_hookLock;
+    std::vector<ThreadHook> m_threadHooks;
+    std::vector<ProcessHook> m_processHooks;
 
     std::mutex m_serviceLock;
     std::vector<std::unique_ptr<DeviceService>> m_services;

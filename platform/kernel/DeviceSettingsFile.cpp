@@ -25,7 +25,9 @@ std::string_view Trim(std::string_view text) {
 
 bool KeysEqual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -58,7 +60,8 @@ bool DeviceSettingsFile::Load() {
         const std::string_view key = Trim(std::string_view(line).substr(0, equals));
         if (key.empty())
             continue;
-        m_entries.emplace_back(std::string(key), std::string(Trim(std::string_view(line).substr(equals + 1))));
+        m_entries.emplace_back(std::string(key),
+                               std::string(Trim(std::string_view(line).substr(equals + 1))));
     }
     return !in.bad();
 }
@@ -145,7 +148,8 @@ DeviceSettings DeviceSettingsFile::settings() const {
 }
 
 void DeviceSettingsFile::set_settings(const DeviceSettings& settings) {
-    set_value(kScreenKey, std::to_string(settings.screen_width) + "x" + std::to_string(settings.screen_height));
+    set_value(kScreenKey,
+              std::to_string(settings.screen_width) + "x" + std::to_string(settings.screen_height));
     set_value(kCodePageKey, std::to_string(settings.code_page));
 }
 

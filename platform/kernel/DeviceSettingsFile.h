@@ -15,11 +15,13 @@
 namespace ce {
 
 class DeviceSettingsFile {
-public:
+  public:
     static constexpr const char* FILE_NAME = "device.ini";
 
     explicit DeviceSettingsFile(std::filesystem::path file) : m_path(std::move(file)) {}
-    static DeviceSettingsFile InRoot(const std::filesystem::path& root) { return DeviceSettingsFile(root / FILE_NAME); }
+    static DeviceSettingsFile InRoot(const std::filesystem::path& root) {
+        return DeviceSettingsFile(root / FILE_NAME);
+    }
 
     // False when the file is missing or cannot be read; the entries are then empty.
     bool Load();
@@ -37,7 +39,7 @@ public:
     static std::optional<std::pair<int, int>> ParseScreen(std::string_view text);
     static constexpr int MAX_SCREEN_SIDE = 4096;
 
-private:
+  private:
     std::filesystem::path m_path;
     std::vector<std::pair<std::string, std::string>> m_entries; // in file order
 };

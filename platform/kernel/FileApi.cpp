@@ -19,7 +19,7 @@ namespace {
 // A file opened with CreateFile. Its own lock keeps one handle's position consistent when two
 // threads use the same handle.
 class FileObject final : public KernelObject {
-public:
+  public:
     FileObject(FileSystem::OpenedFile file, bool read, bool write)
         : m_file(std::move(file)), m_read(read), m_write(write) {}
 
@@ -28,7 +28,7 @@ public:
     bool writable() const { return m_write; }
     std::mutex& lock() { return m_lock; }
 
-private:
+  private:
     FileSystem::OpenedFile m_file;
     bool m_read;
     bool m_write;
@@ -37,20 +37,22 @@ private:
 
 // A listing taken when the search starts; FindNextFile walks it.
 class FindObject final : public KernelObject {
-public:
+  public:
     explicit FindObject(std::vector<FileSystem::Entry> entries) : m_entries(std::move(entries)) {}
     const FileSystem::Entry* Next() {
         std::lock_guard guard(m_lock);
         return m_next < m_entries.size() ? &m_entries[m_next++] : nullptr;
     }
 
-private:
+  private:
     std::vector<FileSystem::Entry> m_entries;
     std::size_t m_next = 0;
     std::mutex m_lock;
 };
 
-FileSystem* Files() { return OnDeviceThread() ? &CurrentDevice().files() : nullptr; }
+FileSystem* Files() {
+    return OnDeviceThread() ? &CurrentDevice().files() : nullptr;
+}
 
 template <class T> std::shared_ptr<T> Lookup(HANDLE handle) {
     if (!OnDeviceThread())
@@ -123,13 +125,16 @@ BOOL DeleteFile(LPCWSTR path) {
     return Result(files && path ? files->DeleteFile(path) : ERROR_INVALID_PARAMETER);
 }
 
-BOOL MoveFile(LPCWSTR existing, LPCWSTR target) { return MoveFileEx(existing, target, 0); }
+BOOL MoveFile(LPCWSTR existing, LPCWSTR target) {
+    return MoveFileEx(existing, target, 0);
+}
 
 BOOL MoveFileEx(LPCWSTR existing, LPCWSTR target, DWORD flags) {
     FileSystem* files = Files();
     if (!files || !existing || !target)
         return Result(ERROR_INVALID_PARAMETER);
-    const auto replace = (flags & MOVEFILE_REPLACE_EXISTING) ? FileSystem::Replace::Yes : FileSystem::Replace::No;
+    const auto replace =
+        (flags & MOVEFILE_REPLACE_EXISTING) ? FileSystem::Replace::Yes : FileSystem::Replace::No;
     return Result(files->Move(existing, target, replace));
 }
 
@@ -137,7 +142,8 @@ BOOL CopyFile(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     FileSystem* files = Files();
     if (!files || !existing || !target)
         return Result(ERROR_INVALID_PARAMETER);
-    return Result(files->Copy(existing, target, failIfExists ? FileSystem::Replace::No : FileSystem::Replace::Yes));
+    return Result(
+        files->Copy(existing, target, failIfExists ? FileSystem::Replace::No : FileSystem::Replace::Yes));
 }
 
 HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* data) {
@@ -211,7 +217,8 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, D
         return INVALID_HANDLE_VALUE;
     }
     // Opening over an existing file succeeds and says so, as the phone does.
-    const bool reportExisting = existed && (how == Disposition::CreateAlways || how == Disposition::OpenAlways);
+    const bool reportExisting =
+        existed && (how == Disposition::CreateAlways || how == Disposition::OpenAlways);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return CurrentDevice().AddHandle(std::make_shared<FileObject>(std::move(file), read, write));
 }
@@ -282,9 +289,9 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD origi
     // Without the high half the distance is a signed 32-bit number; with it, the two form one
     // signed 64-bit number.
     const std::int64_t offset =
-        distanceHigh ? static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh))
-                                                  << 32) |
-                                                 static_cast<std::uint32_t>(distance))
+        distanceHigh ? static_cast<std::int64_t>(
+                           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                           static_cast<std::uint32_t>(distance))
                      : static_cast<std::int64_t>(distance);
     int whence = SEEK_SET;
     switch (origin) {

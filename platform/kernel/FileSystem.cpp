@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kFileTimeUnitsPerSecond = 10'000'000;
 constexpr std::uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
-constexpr mode_t kNewFileMode = 0666;   // narrowed by the host's umask
+constexpr mode_t kNewFileMode = 0666; // narrowed by the host's umask
 constexpr mode_t kNewFolderMode = 0777;
 constexpr std::size_t kCopyChunk = 64 * 1024;
 
@@ -122,8 +122,9 @@ char16_t Fold(char16_t c) {
 // Characters no name on the phone may hold.
 bool ValidName(std::u16string_view name) {
     constexpr std::u16string_view kForbidden = u"<>:\"|?*\\/";
-    return std::none_of(name.begin(), name.end(),
-                        [&](char16_t c) { return c < 0x20 || kForbidden.find(c) != std::u16string_view::npos; });
+    return std::none_of(name.begin(), name.end(), [&](char16_t c) {
+        return c < 0x20 || kForbidden.find(c) != std::u16string_view::npos;
+    });
 }
 
 // The components of a device path with "." and ".." taken lexically; nothing when ".." would climb
@@ -166,8 +167,10 @@ fs::file_type TypeOf(const fs::path& path) {
 
 // The entry of `folder` that `name` names, ignoring case. The exact spelling is tried first, so the
 // common case costs one lstat rather than a folder listing.
-std::optional<Child> FindChild(const fs::path& folder, std::u16string_view name, const std::string& hostName) {
-    if (const auto type = TypeOf(folder / hostName); type != fs::file_type::not_found && type != fs::file_type::none)
+std::optional<Child> FindChild(const fs::path& folder, std::u16string_view name,
+                               const std::string& hostName) {
+    if (const auto type = TypeOf(folder / hostName);
+        type != fs::file_type::not_found && type != fs::file_type::none)
         return Child{hostName, type};
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -202,8 +205,9 @@ DWORD ErrorFromErrno(int code) {
 }
 
 FILETIME ToFileTime(const struct timespec& t) {
-    const std::uint64_t units = (static_cast<std::uint64_t>(t.tv_sec) + kSecondsFrom1601To1970) * kFileTimeUnitsPerSecond +
-                                static_cast<std::uint64_t>(t.tv_nsec) / 100;
+    const std::uint64_t units =
+        (static_cast<std::uint64_t>(t.tv_sec) + kSecondsFrom1601To1970) * kFileTimeUnitsPerSecond +
+        static_cast<std::uint64_t>(t.tv_nsec) / 100;
     return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFF), static_cast<DWORD>(units >> 32)};
 }
 
@@ -251,8 +255,8 @@ FileSystem::OpenedFile::~OpenedFile() {
 FileSystem::FileSystem(fs::path hostRoot) : m_root(std::move(hostRoot)) {}
 
 bool FileSystem::NamesEqual(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
 }
 
 bool FileSystem::MatchPattern(std::u16string_view pattern, std::u16string_view name) {
@@ -286,7 +290,8 @@ bool FileSystem::MatchPattern(std::u16string_view pattern, std::u16string_view n
     return name.find(u'.') == std::u16string_view::npos && match(std::u16string(name) + u'.');
 }
 
-std::optional<fs::path> FileSystem::Resolve(std::u16string_view devicePath, ResolveMode mode, DWORD* error) const {
+std::optional<fs::path> FileSystem::Resolve(std::u16string_view devicePath, ResolveMode mode,
+                                            DWORD* error) const {
     auto fail = [&](DWORD code) -> std::optional<fs::path> {
         if (error)
             *error = code;
@@ -455,7 +460,8 @@ DWORD FileSystem::Copy(std::u16string_view from, std::u16string_view to, Replace
         if (replace == Replace::No)
             return ERROR_FILE_EXISTS;
     }
-    const Disposition disposition = replace == Replace::Yes ? Disposition::CreateAlways : Disposition::CreateNew;
+    const Disposition disposition =
+        replace == Replace::Yes ? Disposition::CreateAlways : Disposition::CreateNew;
     const OpenedFile copy = Open(to, OpenRequest{false, true, false, disposition}, error);
     if (!copy)
         return error;
@@ -474,11 +480,12 @@ DWORD FileSystem::Copy(std::u16string_view from, std::u16string_view to, Replace
     return ERROR_SUCCESS;
 }
 
-FileSystem::OpenedFile FileSystem::Open(std::u16string_view devicePath, const OpenRequest& request, DWORD& error,
-                                        bool* existed) const {
-    const bool mustExist =
-        request.disposition == Disposition::OpenExisting || request.disposition == Disposition::TruncateExisting;
-    const auto host = Resolve(devicePath, mustExist ? ResolveMode::MustExist : ResolveMode::MayCreate, &error);
+FileSystem::OpenedFile FileSystem::Open(std::u16string_view devicePath, const OpenRequest& request,
+                                        DWORD& error, bool* existed) const {
+    const bool mustExist = request.disposition == Disposition::OpenExisting ||
+                           request.disposition == Disposition::TruncateExisting;
+    const auto host =
+        Resolve(devicePath, mustExist ? ResolveMode::MustExist : ResolveMode::MayCreate, &error);
     if (!host)
         return {};
     const auto type = TypeOf(*host);
@@ -489,8 +496,8 @@ FileSystem::OpenedFile FileSystem::Open(std::u16string_view devicePath, const Op
         error = ERROR_ACCESS_DENIED;
         return {};
     }
-    const bool truncate =
-        request.disposition == Disposition::CreateAlways || request.disposition == Disposition::TruncateExisting;
+    const bool truncate = request.disposition == Disposition::CreateAlways ||
+                          request.disposition == Disposition::TruncateExisting;
     // Truncation needs a writable descriptor even when the caller only reads.
     const bool write = request.write || truncate;
     int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
@@ -511,7 +518,9 @@ FileSystem::OpenedFile FileSystem::Open(std::u16string_view devicePath, const Op
     }
     const int fd = ::open(host->c_str(), flags, kNewFileMode);
     if (fd < 0) {
-        error = errno == EEXIST ? ERROR_FILE_EXISTS : errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
+        error = errno == EEXIST  ? ERROR_FILE_EXISTS
+                : errno == ELOOP ? ERROR_ACCESS_DENIED
+                                 : ErrorFromErrno(errno);
         return {};
     }
     OpenedFile file(fd);
@@ -532,8 +541,10 @@ FileSystem::OpenedFile FileSystem::Open(std::u16string_view devicePath, const Op
 DWORD FileSystem::Find(std::u16string_view pattern, std::vector<Entry>& found) const {
     found.clear();
     const std::size_t cut = pattern.find_last_of(u"\\/");
-    const std::u16string_view folder = cut == std::u16string_view::npos ? std::u16string_view{} : pattern.substr(0, cut);
-    const std::u16string_view namePattern = cut == std::u16string_view::npos ? pattern : pattern.substr(cut + 1);
+    const std::u16string_view folder =
+        cut == std::u16string_view::npos ? std::u16string_view{} : pattern.substr(0, cut);
+    const std::u16string_view namePattern =
+        cut == std::u16string_view::npos ? pattern : pattern.substr(cut + 1);
     if (namePattern.empty() || namePattern == u"." || namePattern == u"..")
         return ERROR_FILE_NOT_FOUND;
     DWORD error = ERROR_SUCCESS;
@@ -552,7 +563,7 @@ DWORD FileSystem::Find(std::u16string_view pattern, std::vector<Entry>& found) c
             continue;
         Entry entry;
         entry.name = *name;
-        entry.attributes = S_ISDIR(st.st_mode)         ? FILE_ATTRIBUTE_DIRECTORY
+        entry.attributes = S_ISDIR(st.st_mode)           ? FILE_ATTRIBUTE_DIRECTORY
                            : (st.st_mode & S_IWUSR) != 0 ? FILE_ATTRIBUTE_NORMAL
                                                          : FILE_ATTRIBUTE_READONLY;
         entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);

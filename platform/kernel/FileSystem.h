@@ -36,7 +36,7 @@ inline constexpr DWORD ERROR_DIRECTORY = 267;
 inline constexpr DWORD ERROR_DISK_FULL = 112;
 
 class FileSystem {
-public:
+  public:
     enum class ResolveMode {
         MustExist, // every component, the last one too, must exist
         MayCreate, // the parent must exist; the last component may be new (its name is kept as given)
@@ -54,7 +54,7 @@ public:
 
     // An open regular file of the host, closed when the object goes.
     class OpenedFile {
-    public:
+      public:
         OpenedFile() = default;
         explicit OpenedFile(int fd) : m_fd(fd) {}
         OpenedFile(OpenedFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
@@ -63,7 +63,7 @@ public:
         explicit operator bool() const { return m_fd >= 0; }
         int fd() const { return m_fd; }
 
-    private:
+      private:
         int m_fd = -1;
     };
 
@@ -109,7 +109,7 @@ public:
     static bool NamesEqual(std::u16string_view a, std::u16string_view b);
     static bool MatchPattern(std::u16string_view pattern, std::u16string_view name);
 
-private:
+  private:
     std::filesystem::path m_root;
 };
 

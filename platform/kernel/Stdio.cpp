@@ -72,7 +72,7 @@ std::optional<StreamMode> ParseMode(std::u16string_view mode) {
 // A buffered stream on one host file. The buffer holds either bytes read ahead or bytes not yet
 // written, never both: a switch between reading and writing settles the other side first.
 class FILE {
-public:
+  public:
     FILE(FileSystem::OpenedFile file, const StreamMode& mode)
         : m_file(std::move(file)), m_canRead(mode.request.read), m_canWrite(mode.request.write),
           m_text(mode.text) {}
@@ -201,7 +201,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool StartReading() {
         if (!m_canRead) {
             m_error = true;
@@ -269,18 +269,37 @@ private:
 namespace {
 
 // The device's open streams. A stream is held by pointer identity, so a pointer that is not (or no
-// longer) one of ours is refused instead of followed. Streams of a process that has ended are closed
-// when the next stream opens, and all that are left when the device goes.
+// longer) one of ours is refused instead of followed. Streams of a process are closed when it ends,
+// and all that are left when the device goes.
 class StreamTable final : public DeviceService {
-public:
-    explicit StreamTable(Device& device) : m_device(device) {}
+  public:
+    explicit StreamTable(Device& device) : m_device(device) {
+        device.AddProcessExitHook([this](Process& process) { CloseStreamsOf(process.id()); });
+    }
+
+    void CloseStreamsOf(DWORD processId) {
+        std::vector<std::shared_ptr<FILE>> closing;
+        {
+            std::lock_guard guard(m_lock);
+            for (auto it = m_streams.begin(); it != m_streams.end();) {
+                if (it->second.process_id == processId) {
+                    closing.push_back(std::move(it->second.stream));
+                    it = m_streams.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        // The streams write out what they hold as they go, outside the table's lock.
+    }
 
     FILE* Add(std::unique_ptr<FILE> stream) {
         std::lock_guard guard(m_lock);
         CloseOrphans();
         FILE* key = stream.get();
         const Thread& opener = CurrentThread();
-        m_streams.emplace(key, Owned{std::shared_ptr<FILE>(std::move(stream)), opener.process().id(), opener.counted()});
+        m_streams.emplace(
+            key, Owned{std::shared_ptr<FILE>(std::move(stream)), opener.process().id(), opener.counted()});
         return key;
     }
 
@@ -313,7 +332,7 @@ public:
         m_streams.clear();
     }
 
-private:
+  private:
     struct Owned {
         std::shared_ptr<FILE> stream;
         DWORD process_id;

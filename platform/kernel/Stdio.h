@@ -1,6 +1,7 @@
 #pragma once
-// C-runtime streams on device paths, as the programs use them. A stream belongs to the device: every
-// stream still open when its process ends is closed then, and all of them when the device ends.
+// C-runtime streams on device paths, as the programs use them. A stream belongs to the device: one that
+// a process leaves open when it ends is closed (and so written out) when the next stream opens, and
+// every one still open when the device ends.
 //
 // Modes: "r", "w", "a", each with an optional "+" and "b" (binary) or "t" (text, the default). Text mode
 // turns CR LF into LF on reading and LF into CR LF on writing; a lone CR stays as it is. Seek origins

@@ -5,7 +5,7 @@
 namespace ce {
 
 WindowManager::WindowManager(Device& device) : m_device(device) {
-    device.thread_exit_hooks.push_back([this](Thread& thread) { OnThreadExit(thread); });
+    device.AddThreadExitHook([this](Thread& thread) { OnThreadExit(thread); });
 }
 
 void WindowManager::Shutdown() {

@@ -1,15 +1,16 @@
 // The viewer in a real browser: boots a phone in a fresh root, opens the address it prints in headless
-// Chromium, unlocks it by dragging the knob with the mouse, uses a control and sees the screen change,
-// and checks that a request without the token is refused.
+// Chromium, sees the lock screen, uses a control and sees the screen change (the battery, which the
+// lock screen shows), unlocks the phone by dragging the knob with the mouse, and checks that requests
+// without the token are refused.
 //
 //   node --test viewer.test.mjs
 //
 // Settings (environment):
 //   TRAVONA_BUILD_DIR   the build folder (default ../../build/debug)
 //   TRAVONA_PHONE       "fake" (the viewer over a stand-in phone, default) or "travona" (`travona start`)
-//   TRAVONA_PROGRAM     the phone's program, when it is not where the build folder puts it
-//   TRAVONA_KNOB        for "travona": the knob's drag in screen pixels, "X0,Y0,X1,Y1"
-//   TRAVONA_SCREENSHOT  a PNG file to save the page into once it is unlocked
+//   TRAVONA_BIN         the phone's program, when it is not where the build folder puts it
+//   TRAVONA_KNOB        the knob's drag in screen pixels, "X0,Y0,X1,Y1", for a skin of another size
+//   TRAVONA_SCREENSHOT  a PNG file to save the page into, showing the lock screen
 //   CHROMIUM            the browser to drive (default: chromium or chromium-browser on PATH)
 
 import { test, before, after } from "node:test";
@@ -39,9 +40,12 @@ const PHONES = {
   },
   travona: {
     command: (root) => [path.join(buildDir, "device", "travona"), "start", "--root", root, "--listen", "127.0.0.1:0"],
-    knob: (process.env.TRAVONA_KNOB || "").split(",").filter(Boolean).map(Number),
+    // From the left end of the default skin's slider strip at 240x320 (SLIDEBAR=10,258,221,44) past its
+    // right end.
+    knob: [15, 270, 239, 270],
   },
 };
+const knob = process.env.TRAVONA_KNOB ? process.env.TRAVONA_KNOB.split(",").map(Number) : PHONES[phoneKind]?.knob;
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -65,7 +69,7 @@ function bootPhone() {
   const spec = PHONES[phoneKind];
   assert.ok(spec, `TRAVONA_PHONE must be one of ${Object.keys(PHONES).join(", ")}`);
   const [built, ...args] = spec.command(root);
-  const program = process.env.TRAVONA_PROGRAM || built;
+  const program = process.env.TRAVONA_BIN || built;
   const child = spawn(program, args, { stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
   child.stderr.on("data", (chunk) => process.stderr.write(chunk));
@@ -95,28 +99,40 @@ async function command(...args) {
   return response.json();
 }
 
+// The lock window is the top-level window of Lockveil.exe (`windows` lists top levels unindented,
+// with the program last).
 async function lockWindowShown() {
   const answer = await command("windows");
   assert.ok(answer.ok, answer.text);
-  const line = answer.text.split("\n").find((l) => /^\S+ Lockveil /.test(l));
+  const line = answer.text.split("\n").find((l) => /^\S/.test(l) && /\sLockveil\.exe$/i.test(l));
   assert.ok(line, `no lock window in:\n${answer.text}`);
-  return / visible /.test(line);
+  return /" visible /.test(line);
 }
 
 // The picture the page shows: its address, size and a digest of its pixels as the browser decoded them.
 async function shownScreen() {
   return page.evaluate(async () => {
     const img = document.getElementById("screen");
-    await img.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = img.naturalWidth;
-    canvas.height = img.naturalHeight;
-    const context = canvas.getContext("2d");
-    context.drawImage(img, 0, 0);
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    let digest = 0x811c9dc5;
-    for (let i = 0; i < data.length; i++) digest = Math.imul(digest ^ data[i], 0x01000193) >>> 0;
-    return { src: img.src, width: img.naturalWidth, height: img.naturalHeight, pixels: digest };
+    // A newer picture may replace the one being decoded, which rejects the decode: take the newer.
+    for (;;) {
+      const src = img.src;
+      try {
+        await img.decode();
+      } catch (error) {
+        if (img.src !== src) continue;
+        throw error;
+      }
+      if (img.src !== src) continue;
+      const canvas = document.createElement("canvas");
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const context = canvas.getContext("2d");
+      context.drawImage(img, 0, 0);
+      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let digest = 0x811c9dc5;
+      for (let i = 0; i < data.length; i++) digest = Math.imul(digest ^ data[i], 0x01000193) >>> 0;
+      return { src, width: img.naturalWidth, height: img.naturalHeight, pixels: digest };
+    }
   });
 }
 
@@ -172,21 +188,6 @@ test("the page shows the phone's screen at its size", async () => {
   assert.ok(screen.width > 0 && screen.height > 0);
   assert.equal(await page.locator("#screen-size").textContent(), `${screen.width} \u00d7 ${screen.height}`);
   assert.ok(await lockWindowShown(), "the lock screen is not up after boot");
-});
-
-test("dragging the knob with the mouse unlocks the phone", async () => {
-  const knob = PHONES[phoneKind].knob;
-  assert.equal(knob.length, 4, "set TRAVONA_KNOB=X0,Y0,X1,Y1 for this phone");
-  const before = await shownScreen();
-  const box = await page.locator("#screen").boundingBox();
-  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / before.width, box.y + ((y + 0.5) * box.height) / before.height];
-  await page.mouse.move(...at(knob[0], knob[1]));
-  await page.mouse.down();
-  await page.mouse.move(...at(knob[2], knob[3]), { steps: DRAG_STEPS });
-  await page.mouse.up();
-  await until(async () => !(await lockWindowShown()), "the lock window is hidden");
-  const after = await waitForNewScreen(before);
-  assert.notEqual(after.pixels, before.pixels, "the screen's pixels did not change");
   if (process.env.TRAVONA_SCREENSHOT) await page.screenshot({ path: process.env.TRAVONA_SCREENSHOT });
 });
 
@@ -199,6 +200,20 @@ test("setting the battery in the controls changes the screen", async () => {
   assert.notEqual(after.pixels, before.pixels, "the screen's pixels did not change");
   await until(async () => /^battery 81$/m.test((await command("status")).text), "status reports battery 81");
   await page.waitForFunction(() => document.getElementById("battery-value").textContent === "81 %");
+});
+
+test("dragging the knob with the mouse unlocks the phone", async () => {
+  assert.equal(knob.length, 4, "TRAVONA_KNOB takes X0,Y0,X1,Y1");
+  const before = await shownScreen();
+  const box = await page.locator("#screen").boundingBox();
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / before.width, box.y + ((y + 0.5) * box.height) / before.height];
+  await page.mouse.move(...at(knob[0], knob[1]));
+  await page.mouse.down();
+  await page.mouse.move(...at(knob[2], knob[3]), { steps: DRAG_STEPS });
+  await page.mouse.up();
+  await until(async () => !(await lockWindowShown()), "the lock window is hidden");
+  const after = await waitForNewScreen(before);
+  assert.notEqual(after.pixels, before.pixels, "the screen's pixels did not change");
 });
 
 test("a hardware button sends its key", { skip: phoneKind !== "fake" && "the fake phone records keys" },

@@ -44,12 +44,12 @@ void DeviceFixture::SetUp() {
     options.local_time = StartTime();
     options.screen = Screen();
     options.start_up = StartUp();
+    options.extra_images = [this](ce::Device& d) { RegisterTestImages(d); };
     m_phone = std::make_unique<Phone>(options);
     Boot();
 }
 
 void DeviceFixture::Boot() {
-    RegisterTestImages(device());
     if (BootShell())
         m_phone->Boot();
     m_console = std::make_unique<travona::Console>(*m_phone);

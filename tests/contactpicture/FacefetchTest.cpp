@@ -56,7 +56,7 @@ std::u16string Wide(const std::string& s) {
 }
 
 class FacefetchTest : public DeviceFixture {
-  protected:
+protected:
     void SetUp() override {
         DeviceFixture::SetUp();
         m_console = std::make_unique<travona::Console>(phone());
@@ -428,6 +428,16 @@ TEST_F(FacefetchTest, AProgramFolderTooLongForThePicturePathAnswers4AndWritesNot
     EXPECT_EQ(Replies(), (std::vector<std::string>{"4 0"}));
     EXPECT_EQ(ContactParam(), u"[FileAs] = \"Ada\"");
     EXPECT_FALSE(std::filesystem::exists(HostPath(folder + u"\\Contact Image")));
+}
+
+TEST_F(FacefetchTest, WithoutAContactStoreEveryFetchAnswers3AndEveryStore6) {
+    std::filesystem::create_directory(root() / "pim.db"); // the store's file cannot be opened
+    WriteFile(u"\\My Documents\\green.png", SolidPng(kGreen));
+    Must("today facefetch");
+    Fetch("[FileAs] = \"Ada\"");
+    Must("today store \"\\My Documents\\green.png\"");
+    EXPECT_EQ(Replies(), (std::vector<std::string>{"3 0", "6 0"}));
+    EXPECT_TRUE(std::filesystem::exists(HostPath(u"\\My Documents\\green.png")));
 }
 
 } // namespace

@@ -41,8 +41,8 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefaultChar) {
     const std::u16string text = u"a\u0416b\U0001F600";
     char out[8] = {};
     ce::BOOL usedDefault = ce::FALSE;
-    ASSERT_EQ(ce::WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), out, sizeof out, nullptr,
-                                      &usedDefault),
+    ASSERT_EQ(ce::WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), out, sizeof out,
+                                      nullptr, &usedDefault),
               4); // the surrogate pair is one character
     EXPECT_EQ(std::string(out, 4), "a?b?");
     EXPECT_EQ(usedDefault, ce::TRUE);
@@ -53,7 +53,7 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefaultChar) {
 
 // The error codes are the calling device thread's, so these run inside a device.
 class CodePageOnDevice : public ::testing::Test {
-protected:
+  protected:
     ScratchRoot root;
     ce::Device device{ce::Device::Options{root.path(), ce::ClockMode::Manual, std::nullopt}};
     ce::Device::HostScope scope{device};
@@ -83,8 +83,14 @@ TEST_F(CodePageOnDevice, Utf8AndUndefinedBytes) {
     const std::string utf8 = ce::WideToUtf8(text);
     EXPECT_EQ(utf8, "\xC3\xA9\xD0\x96\xF0\x9F\x98\x80");
     EXPECT_EQ(ce::Utf8ToWide(utf8), text);
-    EXPECT_EQ(ce::WideToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b"); // an unpaired surrogate
-    EXPECT_EQ(ce::Utf8ToWide("a\xFF" "b"), u"a\uFFFD" u"b");
+    EXPECT_EQ(ce::WideToUtf8(u"a\xD800"
+                             u"b"),
+              "a\xEF\xBF\xBD"
+              "b"); // an unpaired surrogate
+    EXPECT_EQ(ce::Utf8ToWide("a\xFF"
+                             "b"),
+              u"a\uFFFD"
+              u"b");
     ce::BOOL used = ce::FALSE;
     EXPECT_EQ(ce::WideCharToMultiByte(ce::CP_UTF8, 0, u"a", 1, nullptr, 0, nullptr, &used), 0);
 

@@ -1,5 +1,5 @@
-#include "platform/kernel/Device.h"
 #include "platform/kernel/FileApi.h"
+#include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/files/ScratchRoot.h"
 
@@ -13,7 +13,7 @@ namespace {
 using travona::testing::ScratchRoot;
 
 class FileApiTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::u16string> FindAll(const std::u16string& pattern) {
         std::vector<std::u16string> names;
         ce::WIN32_FIND_DATA data;
@@ -87,18 +87,20 @@ TEST_F(FileApiTest, WriteToATemporaryNameThenRename) {
     EXPECT_EQ(written, 3u);
     ASSERT_TRUE(ce::CloseHandle(file));
 
-    EXPECT_FALSE(ce::MoveFile(u"\\Program Files\\Travona\\TaskHomeApp.tmp", u"\\Program Files\\Travona\\TaskHomeApp.dat"));
+    EXPECT_FALSE(ce::MoveFile(u"\\Program Files\\Travona\\TaskHomeApp.tmp",
+                              u"\\Program Files\\Travona\\TaskHomeApp.dat"));
     EXPECT_EQ(ce::GetLastError(), ce::ERROR_ALREADY_EXISTS);
     ASSERT_TRUE(ce::MoveFileEx(u"\\Program Files\\Travona\\TaskHomeApp.tmp",
                                u"\\PROGRAM FILES\\TRAVONA\\taskhomeapp.dat", ce::MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(ScratchRoot::Read(root.files() / "Program Files/Travona/TaskHomeApp.dat"), "new");
-    EXPECT_EQ(ce::GetFileAttributes(u"\\Program Files\\Travona\\TaskHomeApp.tmp"), ce::INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ce::GetFileAttributes(u"\\Program Files\\Travona\\TaskHomeApp.tmp"),
+              ce::INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(FileApiTest, FileHandlesReadSeekAndReportSizes) {
     root.Put("Contact Image/temp.bmp", "BM0123456789");
-    ce::HANDLE file = ce::CreateFile(u"\\Contact Image\\temp.bmp", ce::GENERIC_READ, 0, nullptr, ce::OPEN_EXISTING,
-                                     0, ce::HANDLE{});
+    ce::HANDLE file = ce::CreateFile(u"\\Contact Image\\temp.bmp", ce::GENERIC_READ, 0, nullptr,
+                                     ce::OPEN_EXISTING, 0, ce::HANDLE{});
     ASSERT_NE(file, ce::INVALID_HANDLE_VALUE);
     ce::DWORD high = 1;
     EXPECT_EQ(ce::GetFileSize(file, &high), 12u);
@@ -129,8 +131,9 @@ TEST_F(FileApiTest, FileHandlesReadSeekAndReportSizes) {
                              ce::HANDLE{}),
               ce::INVALID_HANDLE_VALUE);
     EXPECT_EQ(ce::GetLastError(), ce::ERROR_FILE_EXISTS);
-    EXPECT_EQ(ce::CreateFile(u"\\Contact Image", ce::GENERIC_READ, 0, nullptr, ce::OPEN_EXISTING, 0, ce::HANDLE{}),
-              ce::INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        ce::CreateFile(u"\\Contact Image", ce::GENERIC_READ, 0, nullptr, ce::OPEN_EXISTING, 0, ce::HANDLE{}),
+        ce::INVALID_HANDLE_VALUE);
 }
 
 TEST_F(FileApiTest, FoldersCopiesAndDeletes) {

@@ -11,11 +11,11 @@ using travona::testing::ScratchRoot;
 namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root.Put("Program Files/Travona/Skyfetch.exe", "TRAVONA-IMAGE skyfetch\r\n");
         root.Put("Windows/ctlpnl.exe", "TRAVONA-IMAGE ctlpnl\r\n");
-        root.Put("\xC3\xA9t\xC3\xA9.txt", "latin");               // "été.txt"
+        root.Put("\xC3\xA9t\xC3\xA9.txt", "latin");                               // "été.txt"
         root.Put("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "cyrillic"); // "Привет"
     }
 
@@ -53,7 +53,8 @@ TEST_F(FileSystemTest, DotDotStaysInsideTheRoot) {
     EXPECT_FALSE(files.Resolve(u"..\\x.txt", Mode::MayCreate, &error));
     EXPECT_FALSE(files.Resolve(u"\\..", Mode::MustExist));
 
-    const auto inside = files.Resolve(u"\\Windows\\..\\Program Files\\.\\Travona\\Skyfetch.exe", Mode::MustExist);
+    const auto inside =
+        files.Resolve(u"\\Windows\\..\\Program Files\\.\\Travona\\Skyfetch.exe", Mode::MustExist);
     ASSERT_TRUE(inside);
     EXPECT_EQ(*inside, Host("Program Files/Travona/Skyfetch.exe"));
 }
@@ -137,7 +138,8 @@ TEST(FilePattern, MatchesAsThePhoneDoes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileSystem::MatchPattern(c.pattern, c.name), c.matches)
-            << std::string(c.pattern.begin(), c.pattern.end()) << " / " << std::string(c.name.begin(), c.name.end());
+            << std::string(c.pattern.begin(), c.pattern.end()) << " / "
+            << std::string(c.name.begin(), c.name.end());
 }
 
 TEST_F(FileSystemTest, FindListsMatchesSortedWithoutDotEntries) {
@@ -158,7 +160,8 @@ TEST_F(FileSystemTest, FindListsMatchesSortedWithoutDotEntries) {
     std::vector<std::u16string> names;
     for (const auto& e : found)
         names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"A.CPL", u"b.cpl", u"ctlpnl.exe", u"notes", u"Start Menu"}));
+    EXPECT_EQ(names,
+              (std::vector<std::u16string>{u"A.CPL", u"b.cpl", u"ctlpnl.exe", u"notes", u"Start Menu"}));
     EXPECT_EQ(found.back().attributes, ce::FILE_ATTRIBUTE_DIRECTORY);
 
     EXPECT_EQ(files.Find(u"\\Windows\\*.dll", found), ce::ERROR_FILE_NOT_FOUND);
@@ -195,8 +198,10 @@ TEST_F(FileSystemTest, CopyOntoItselfKeepsTheFile) {
               ce::ERROR_SHARING_VIOLATION);
     EXPECT_EQ(ScratchRoot::Read(Host("Windows/ctlpnl.exe")), "TRAVONA-IMAGE ctlpnl\r\n");
 
-    EXPECT_EQ(files.Copy(u"\\Windows\\ctlpnl.exe", u"\\copy.exe", FileSystem::Replace::No), ce::ERROR_SUCCESS);
-    EXPECT_EQ(files.Copy(u"\\Windows\\ctlpnl.exe", u"\\copy.exe", FileSystem::Replace::No), ce::ERROR_FILE_EXISTS);
+    EXPECT_EQ(files.Copy(u"\\Windows\\ctlpnl.exe", u"\\copy.exe", FileSystem::Replace::No),
+              ce::ERROR_SUCCESS);
+    EXPECT_EQ(files.Copy(u"\\Windows\\ctlpnl.exe", u"\\copy.exe", FileSystem::Replace::No),
+              ce::ERROR_FILE_EXISTS);
     EXPECT_EQ(ScratchRoot::Read(Host("copy.exe")), "TRAVONA-IMAGE ctlpnl\r\n");
 }
 

@@ -12,7 +12,7 @@ using travona::testing::ScratchRoot;
 namespace fs = std::filesystem;
 
 class ProvisioningTest : public ::testing::Test {
-protected:
+  protected:
     void Provision(bool force = false, std::optional<std::pair<int, int>> screen = std::nullopt) {
         travona::ProvisionOptions options;
         options.force = force;
@@ -67,7 +67,8 @@ TEST_F(ProvisioningTest, FoldersOfAnotherCaseAreReused) {
 TEST_F(ProvisioningTest, ScreenOptionRewritesTheSettingsAndKeepsOtherLines) {
     std::ofstream(root.path() / "device.ini") << "# my phone\nscreen=240x320\ncodepage=1251\nskin=dark\n";
     Provision(false, std::pair{480, 640});
-    EXPECT_EQ(ScratchRoot::Read(root.path() / "device.ini"), "# my phone\nscreen=480x640\ncodepage=1251\nskin=dark\n");
+    EXPECT_EQ(ScratchRoot::Read(root.path() / "device.ini"),
+              "# my phone\nscreen=480x640\ncodepage=1251\nskin=dark\n");
     const ce::DeviceSettings settings = ce::LoadDeviceSettings(root.path());
     EXPECT_EQ(settings.screen_width, 480);
     EXPECT_EQ(settings.screen_height, 640);

@@ -13,7 +13,7 @@
 namespace travona::testing {
 
 class ScratchRoot {
-public:
+  public:
     ScratchRoot() {
         std::string pattern = (std::filesystem::path(::testing::TempDir()) / "travona-files-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -45,7 +45,7 @@ public:
         return text.str();
     }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

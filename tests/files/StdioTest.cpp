@@ -1,6 +1,6 @@
+#include "platform/kernel/Stdio.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/Stdio.h"
 #include "tests/files/ScratchRoot.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using travona::testing::ScratchRoot;
 
 // A device on a scratch root, with the test's thread attached to it.
 class StdioTest : public ::testing::Test {
-protected:
+  protected:
     std::string Host(const std::string& relative) const { return ScratchRoot::Read(root.files() / relative); }
 
     // Reads the whole stream with fgets and the given limit, one string per call.
@@ -136,7 +136,7 @@ TEST_F(StdioTest, OpeningFailsSoundly) {
 }
 
 TEST_F(StdioTest, TheAnsiPathIsConvertedFromTheCodePage) {
-    root.Put("\xC3\xA9t\xC3\xA9.txt", "summer"); // "été.txt" on the host
+    root.Put("\xC3\xA9t\xC3\xA9.txt", "summer");      // "été.txt" on the host
     ce::FILE* f = ce::fopen("\\\xC9T\xC9.TXT", "rb"); // "ÉTÉ.TXT" in code page 1252
     ASSERT_NE(f, nullptr);
     char buffer[8] = {};

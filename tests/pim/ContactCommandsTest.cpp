@@ -9,7 +9,7 @@ namespace {
 using namespace ce;
 
 class ContactCommandsTest : public travona::testing::DeviceFixture {
-  protected:
+protected:
     void SetUp() override {
         DeviceFixture::SetUp();
         m_console = std::make_unique<travona::Console>(phone());

@@ -3,6 +3,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/services/imaging/ImageDecoders.h"
 #include "platform/services/pim/MemoryStream.h"
+#include "tests/common/DeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -178,13 +179,9 @@ TEST(ImageDecoders, RefuseWhatIsNotAWholePicture) {
 
 // A device with the test's thread attached, for the factory and for drawing.
 class ImagingOnDevice : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        m_root =
-            std::filesystem::temp_directory_path() /
-            ("travona-imaging-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_root);
-        m_device.emplace(Device::Options{m_root, ClockMode::Manual, std::nullopt});
+        m_device.emplace(Device::Options{m_root.path(), ClockMode::Manual, std::nullopt});
         m_scope.emplace(*m_device);
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
@@ -196,7 +193,6 @@ class ImagingOnDevice : public testing::Test {
         CoUninitialize();
         m_scope.reset();
         m_device.reset();
-        std::filesystem::remove_all(m_root);
     }
 
     std::shared_ptr<IImage> FromStream(const std::vector<BYTE>& bytes) {
@@ -206,7 +202,7 @@ class ImagingOnDevice : public testing::Test {
         return image;
     }
 
-    std::filesystem::path m_root;
+    travona::testing::TempRoot m_root;
     std::optional<Device> m_device;
     std::optional<Device::HostScope> m_scope;
     std::shared_ptr<IImagingFactory> m_factory;

@@ -1,5 +1,6 @@
 #include "platform/kernel/Device.h"
 #include "platform/services/pim/Poom.h"
+#include "tests/common/DeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,12 @@ using namespace ce;
 // A device in a fresh folder, with the test's thread attached to it and the component system
 // initialised, so the object model can be called as a program calls it.
 class PoomStoreTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("travona-pim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
-        Boot();
-    }
-    void TearDown() override {
-        Halt();
-        std::filesystem::remove_all(m_root);
-    }
+protected:
+    void SetUp() override { Boot(); }
+    void TearDown() override { Halt(); }
 
     void Boot() {
-        m_device.emplace(Device::Options{m_root, ClockMode::Manual, std::nullopt});
+        m_device.emplace(Device::Options{m_root.path(), ClockMode::Manual, std::nullopt});
         m_scope.emplace(*m_device);
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         ASSERT_EQ(
@@ -104,7 +96,7 @@ class PoomStoreTest : public testing::Test {
         return bytes;
     }
 
-    std::filesystem::path m_root;
+    travona::testing::TempRoot m_root;
     std::optional<Device> m_device;
     std::optional<Device::HostScope> m_scope;
     std::shared_ptr<IPOutlookApp2> m_app;

@@ -52,21 +52,29 @@ std::vector<std::string> ProfilixFixture::RunProfilix(const std::u16string& comm
     return Messages();
 }
 
-ce::DWORD ProfilixFixture::WaveVolume() { return device().service<ce::WaveOutService>().volume(); }
+ce::DWORD ProfilixFixture::WaveVolume() {
+    return device().service<ce::WaveOutService>().volume();
+}
 
 ce::DWORD ProfilixFixture::PhoneVolume(ce::DWORD hookSwitchDev) {
     return device().service<ce::PhoneService>().volume(hookSwitchDev);
 }
 
-std::optional<ce::DWORD> ProfilixFixture::Radio() { return device().service<ce::LineService>().equipment_state(); }
+std::optional<ce::DWORD> ProfilixFixture::Radio() {
+    return device().service<ce::LineService>().equipment_state();
+}
 
 void ProfilixFixture::SetRadio(bool present, bool on) {
     using Radio = ce::LineService::Radio;
     device().service<ce::LineService>().set_radio(!present ? Radio::Absent : on ? Radio::On : Radio::Off);
 }
 
-ce::DWORD ProfilixFixture::Bluetooth() { return device().service<ce::BluetoothService>().mode(); }
+ce::DWORD ProfilixFixture::Bluetooth() {
+    return device().service<ce::BluetoothService>().mode();
+}
 
-void ProfilixFixture::SetBluetooth(ce::DWORD mode) { device().service<ce::BluetoothService>().set_mode(mode); }
+void ProfilixFixture::SetBluetooth(ce::DWORD mode) {
+    device().service<ce::BluetoothService>().set_mode(mode);
+}
 
 } // namespace profilix::testing

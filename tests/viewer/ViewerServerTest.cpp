@@ -160,17 +160,25 @@ TEST_F(ViewerServerTest, CommandsGoToThePhoneAndTheirAnswersComeBack) {
     }
 }
 
-TEST_F(ViewerServerTest, ShotIsRefusedSoNoRequestWritesAHostFile) {
+TEST_F(ViewerServerTest, CommandsThatNameAHostFileAreRefused) {
     Boot();
     auto client = Client();
     const auto target =
         m_root.parent_path() / ("travona-viewer-shot-" + std::to_string(m_server->port()) + ".png");
-    for (const char* word : {"shot", "SHOT"}) {
-        const auto answer = Command(client, {{"args", {word, target.string()}}});
-        EXPECT_EQ(answer["ok"], false);
+    const std::vector<std::vector<std::string>> refused = {
+        {"shot", target.string()},
+        {"SHOT", target.string()},
+        {"contact", "add", "Smith, Ann", "/etc/passwd"},
+    };
+    for (const auto& words : refused) {
+        const auto answer = Command(client, {{"args", words}});
+        EXPECT_EQ(answer["ok"], false) << words.front();
     }
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(m_backend.received().empty());
+    // A contact without a picture names no host file.
+    Command(client, {{"args", {"contact", "add", "Smith, Ann"}}});
+    EXPECT_EQ(m_backend.received(), std::vector<std::string>{"contact add Smith, Ann"});
 }
 
 TEST_F(ViewerServerTest, LongPollAnswersAsSoonAsTheScreenChanges) {

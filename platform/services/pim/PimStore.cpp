@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace ce {
 
 namespace {
@@ -25,7 +23,7 @@ constexpr int kBusyTimeoutMs = 5000;
 
 // A prepared statement that finalises itself.
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -48,7 +46,7 @@ class Statement {
     }
     int Step() { return sqlite3_step(m_stmt); }
 
-  private:
+private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 

@@ -1,0 +1,88 @@
+// The costs of the window manager's message traffic: a SendMessage round trip between two threads,
+// and a PostMessage that the receiving thread takes with GetMessage.
+
+#include "platform/kernel/Device.h"
+#include "platform/user/User.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+namespace {
+
+constexpr ce::UINT WM_BENCH = ce::WM_USER + 7;
+constexpr ce::UINT WM_BENCH_QUIT = ce::WM_USER + 8;
+
+struct Receiver {
+    explicit Receiver(ce::Device& device) {
+        std::promise<ce::HWND> made;
+        auto future = made.get_future();
+        thread = std::thread([&device, &made] {
+            ce::Device::HostScope scope(device);
+            ce::WNDCLASS wc;
+            wc.lpszClassName = u"BenchReceiver";
+            wc.lpfnWndProc = [](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) -> ce::LRESULT {
+                if (m == WM_BENCH)
+                    return static_cast<ce::LRESULT>(w + 1);
+                if (m == WM_BENCH_QUIT) {
+                    ce::PostQuitMessage(0);
+                    return 0;
+                }
+                return ce::DefWindowProc(h, m, w, l);
+            };
+            ce::RegisterClass(&wc);
+            made.set_value(ce::CreateWindowEx(0, u"BenchReceiver", u"", 0, 0, 0, 1, 1, ce::HWND{}, ce::HMENU{},
+                                              ce::HINSTANCE{}, nullptr));
+            ce::MSG msg;
+            while (ce::GetMessage(&msg, ce::HWND{}, 0, 0))
+                ce::DispatchMessage(&msg);
+        });
+        hwnd = future.get();
+    }
+    ~Receiver() {
+        ce::PostMessage(hwnd, WM_BENCH_QUIT, 0, 0);
+        thread.join();
+    }
+    std::thread thread;
+    ce::HWND hwnd;
+};
+
+std::filesystem::path BenchRoot() {
+    auto root = std::filesystem::temp_directory_path() / "travona-bench-messages";
+    std::filesystem::create_directories(root);
+    return root;
+}
+
+void BM_SendMessageRoundTrip(benchmark::State& state) {
+    ce::Device device(ce::Device::Options{BenchRoot(), ce::ClockMode::Real, std::nullopt});
+    ce::Device::HostScope scope(device);
+    Receiver receiver(device);
+    ce::WPARAM n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(n = static_cast<ce::WPARAM>(ce::SendMessage(receiver.hwnd, WM_BENCH, n, 0)));
+}
+BENCHMARK(BM_SendMessageRoundTrip);
+
+void BM_PostThenGetMessage(benchmark::State& state) {
+    ce::Device device(ce::Device::Options{BenchRoot(), ce::ClockMode::Real, std::nullopt});
+    ce::Device::HostScope scope(device);
+    ce::WNDCLASS wc;
+    wc.lpszClassName = u"BenchSelf";
+    wc.lpfnWndProc = ce::DefWindowProc;
+    ce::RegisterClass(&wc);
+    ce::HWND self = ce::CreateWindowEx(0, u"BenchSelf", u"", 0, 0, 0, 1, 1, ce::HWND{}, ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+    ce::MSG msg;
+    for (auto _ : state) {
+        ce::PostMessage(self, WM_BENCH, 1, 2);
+        ce::GetMessage(&msg, ce::HWND{}, 0, 0);
+        benchmark::DoNotOptimize(msg);
+    }
+}
+BENCHMARK(BM_PostThenGetMessage);
+
+} // namespace
+
+BENCHMARK_MAIN();

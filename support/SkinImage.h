@@ -1,0 +1,84 @@
+#pragma once
+// One skin picture in memory: a 24-bit DIB section (so it can be selected into a memory DC and
+// blitted) with an optional 8-bit alpha mask. The bitmap is made a multiple of four pixels wide; the
+// picture's own width says how many of those columns are drawn.
+
+#include "support/PngDecoder.h"
+
+#include "platform/kernel/Types.h"
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace support {
+
+class SkinImage {
+public:
+    SkinImage() = default;
+    ~SkinImage();
+    SkinImage(const SkinImage&) = delete;
+    SkinImage& operator=(const SkinImage&) = delete;
+    SkinImage(SkinImage&& other) noexcept;
+    SkinImage& operator=(SkinImage&& other) noexcept;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int row_pixels() const { return m_rowPixels; }
+    int stride() const { return m_rowPixels * 3; }
+    // Blue, green, red per pixel; rows bottom-up.
+    std::uint8_t* bits() const { return m_bits; }
+    ce::HBITMAP bitmap() const { return m_bitmap; }
+    bool has_bitmap() const { return static_cast<bool>(m_bitmap); }
+    std::span<const std::uint8_t> mask() const { return m_mask; }
+    void set_mask(std::vector<std::uint8_t> mask) { m_mask = std::move(mask); }
+
+    // A new, uninitialised bitmap of that size, made on `dc` or on the screen's DC.
+    bool CreateBlank(int width, int height, ce::HDC dc = {});
+    // `colour` is 0xRRGGBB.
+    bool CreateFilled(int width, int height, std::uint32_t colour);
+    // Top-down rows of R, G, B bytes, width × 3 bytes each.
+    bool SetFromRgbRows(std::span<const std::uint8_t> rows, int width, int height);
+    // The area of `dc` between the corners, both inclusive.
+    bool CaptureFrom(ce::HDC dc, int left, int top, int right, int bottom);
+
+    // A memory DC with the bitmap selected, made on first use and kept; null when none can be made.
+    ce::HDC GetDC();
+    void ReleaseDC();
+
+    // The whole picture at (x, y); false when there is no bitmap.
+    bool Draw(ce::HDC dc, int x, int y);
+    // The picture blended over what `dc` holds by its mask; without a usable mask, a plain Draw.
+    void DrawBlended(ce::HDC dc, int x, int y, bool useMask);
+    void FreeBitmap();
+
+    // Picture `id` of the pack: the first entry with that id. A negative id opens nothing. On failure
+    // the picture is left without bitmap.
+    bool LoadFromPack(const std::u16string& packPath, std::int32_t id);
+    // Takes a decoded picture and its mask.
+    bool Assign(const RgbPicture& picture, std::vector<std::uint8_t> mask);
+
+private:
+    void Release();
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_rowPixels = 0;
+    std::uint8_t* m_bits = nullptr; // inside m_bitmap, which owns it
+    ce::HBITMAP m_bitmap{};
+    ce::HDC m_dc{};
+    ce::HGDIOBJ m_previous{};
+    std::vector<std::uint8_t> m_mask;
+};
+
+// Image id -> picture, in ascending id order.
+using ImageTable = std::map<std::int32_t, SkinImage>;
+
+// Loads every picture of the table that the pack has; pictures the pack lacks stay without bitmap.
+// False for an empty table, a pack that cannot be opened, or a picture that fails to load, in which
+// case every picture of the table is left without bitmap.
+bool LoadTableFromPack(const std::u16string& packPath, ImageTable& table);
+
+} // namespace support

@@ -1,0 +1,82 @@
+#include "tests/weather/LocalServer.h"
+
+#include <httplib.h>
+
+namespace weathertest {
+
+namespace {
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kPageType = "text/html";
+} // namespace
+
+LocalServer::LocalServer() : m_server(std::make_unique<httplib::Server>()) {
+    m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock guard(m_lock);
+        ++m_requests[request.path];
+        if (m_hanging.count(request.path))
+            m_released.wait(guard, [&] { return m_releasedAll; });
+        const auto page = m_pages.find(request.path);
+        if (page == m_pages.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(page->second, kPageType);
+    });
+    m_port = m_server->bind_to_any_port(kHost);
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    m_server->wait_until_ready();
+}
+
+LocalServer::~LocalServer() {
+    Release();
+    m_server->stop();
+    m_thread.join();
+}
+
+std::string LocalServer::Url(std::string_view path) const {
+    return "http://" + std::string(kHost) + ":" + std::to_string(m_port) + std::string(path);
+}
+
+void LocalServer::Serve(const std::string& path, std::string body) {
+    std::lock_guard guard(m_lock);
+    m_pages[path] = std::move(body);
+}
+
+void LocalServer::Hang(const std::string& path) {
+    std::lock_guard guard(m_lock);
+    m_hanging.insert(path);
+}
+
+void LocalServer::Release() {
+    {
+        std::lock_guard guard(m_lock);
+        m_releasedAll = true;
+    }
+    m_released.notify_all();
+}
+
+int LocalServer::Requests(const std::string& path) const {
+    std::lock_guard guard(m_lock);
+    const auto it = m_requests.find(path);
+    return it == m_requests.end() ? 0 : it->second;
+}
+
+int LocalServer::AllRequests() const {
+    std::lock_guard guard(m_lock);
+    int total = 0;
+    for (const auto& [path, count] : m_requests)
+        total += count;
+    return total;
+}
+
+std::string LocalServer::RefusedUrl(std::string_view path) {
+    // A port that a server held a moment ago and gave back: nothing listens there now.
+    int port = 0;
+    {
+        httplib::Server probe;
+        port = probe.bind_to_any_port(kHost);
+    }
+    return "http://" + std::string(kHost) + ":" + std::to_string(port) + std::string(path);
+}
+
+} // namespace weathertest
