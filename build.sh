@@ -55,7 +55,8 @@ test)
     cmake --build --preset debug -j "$jobs"
     ctest --preset debug -j "$jobs"
     if [ -f tests/browser/package.json ]; then
-        (cd tests/browser && npm ci --no-audit --no-fund --silent && TRAVONA_BIN="$here/build/debug/device/travona" node run.mjs)
+        (cd tests/browser && npm ci --no-audit --no-fund --silent &&
+            TRAVONA_BUILD_DIR="$here/build/debug" TRAVONA_PHONE=travona node --test viewer.test.mjs)
     fi
     ;;
 *)

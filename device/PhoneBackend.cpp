@@ -4,13 +4,17 @@
 #include "platform/user/Screen.h"
 #include "platform/user/WindowManager.h"
 
+#include <csignal>
+#include <unistd.h>
+
 namespace travona {
 
 viewer::CommandResult PhoneBackend::Execute(const std::vector<std::string>& args) {
     std::lock_guard guard(m_consoleLock);
     ConsoleResult result = m_console.Execute(args);
+    // `exit` stops the phone as Ctrl+C does: the main thread waits for that signal.
     if (result.exit)
-        m_exitRequested = true;
+        ::kill(::getpid(), SIGTERM);
     return viewer::CommandResult{result.ok, result.text};
 }
 

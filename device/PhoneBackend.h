@@ -10,7 +10,7 @@ namespace travona {
 
 class PhoneBackend final : public viewer::ViewerBackend {
 public:
-    explicit PhoneBackend(Phone& phone) : m_phone(phone), m_console(phone) {}
+    explicit PhoneBackend(Phone& phone) : m_phone(phone), m_console(phone, Console::Kind::Live) {}
 
     viewer::CommandResult Execute(const std::vector<std::string>& args) override;
     std::vector<std::uint8_t> ScreenPng() override;
@@ -18,13 +18,11 @@ public:
     std::uint64_t ScreenVersion() override;
     bool WaitScreenChange(std::uint64_t seen, std::chrono::milliseconds timeout, std::stop_token stop) override;
 
-    bool exit_requested() const { return m_exitRequested; }
 
 private:
     Phone& m_phone;
     Console m_console;
     std::mutex m_consoleLock; // console commands run one after another, as typed
-    bool m_exitRequested = false;
 };
 
 } // namespace travona

@@ -164,7 +164,7 @@ std::optional<Console::Args> Console::SplitLine(std::string_view line) {
     return words;
 }
 
-Console::Console(Phone& phone) : m_phone(phone) {
+Console::Console(Phone& phone, Kind kind) : m_phone(phone), m_kind(kind) {
     RegisterBuiltins();
     RegisterExtensionCommands(*this);
 }
@@ -192,6 +192,8 @@ ConsoleResult Console::Execute(const Args& args) {
 
 void Console::RegisterBuiltins() {
     Register("boot", [](Console& c, const Args& a) {
+        if (c.m_kind == Kind::Live)
+            return Fail("boot is for scripts; stop the phone and start it again with --screen instead.");
         std::optional<std::pair<int, int>> size;
         if (a.size() == 2) {
             size = ParseSize(a[1]);
@@ -203,7 +205,14 @@ void Console::RegisterBuiltins() {
     });
     Register("clock", [](Console& c, const Args& a) {
         if (a.size() != 2)
-            return Fail("clock takes a local time such as 2009-03-07T10:00:00.");
+            return Fail("clock takes a local time such as 2009-03-07T10:00:00, or real.");
+        if (a[1] == "real") {
+            if (c.device().clock().mode() == ce::ClockMode::Manual)
+                return Fail("A script's clock is manual; clock real is for a running phone.");
+            ce::Clock host(ce::ClockMode::Real);
+            c.device().SetLocalTime(ce::MsToSystemTime(host.LocalMs()));
+            return Ok();
+        }
         auto time = ParseIsoTime(a[1]);
         if (!time)
             return Fail("clock takes a local time such as 2009-03-07T10:00:00.");

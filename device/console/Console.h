@@ -26,7 +26,10 @@ public:
     using Args = std::vector<std::string>;
     using Handler = std::function<ConsoleResult(Console&, const Args&)>;
 
-    explicit Console(Phone& phone);
+    // A live console (the running phone's, for `ctl` and the viewer) cannot reboot the device under
+    // its own feet; a script's can.
+    enum class Kind { Script, Live };
+    explicit Console(Phone& phone, Kind kind = Kind::Script);
 
     Phone& phone() { return m_phone; }
     ce::Device& device() { return m_phone.device(); }
@@ -51,6 +54,7 @@ private:
     void RegisterBuiltins();
 
     Phone& m_phone;
+    Kind m_kind;
     std::map<std::string, Handler> m_handlers;
     std::vector<StatusSource> m_status;
 };

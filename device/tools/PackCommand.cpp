@@ -4,6 +4,7 @@
 #include "support/ImagePackReader.h"
 #include "support/MemoryPackSource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>

@@ -16,9 +16,9 @@ constexpr BYTE kSrcCopy = 0xCC;
 
 // One axis of the blit: where destination pixel i (0 <= i < size) takes its source pixel from.
 struct Axis {
-    int start = 0;      // lowest destination coordinate, logical
-    int size = 0;       // destination extent
-    int src_start = 0;  // lowest source coordinate, logical
+    int start = 0;     // lowest destination coordinate, logical
+    int size = 0;      // destination extent
+    int src_start = 0; // lowest source coordinate, logical
     int src_size = 0;
     bool mirrored = false;
 
@@ -45,11 +45,23 @@ Canvas Detached(const Canvas& source) {
     return Canvas(std::make_shared<Surface>(*source.surface()), source.origin(), source.clip());
 }
 
+// The source is never the destination here (see Detached), so the bytes do not overlap.
 void CopyRows(Canvas& dst, const Canvas& src, const RECT& target, int shiftX, int shiftY) {
+    Surface& to = *dst.surface();
+    const Surface& from = *src.surface();
     const std::size_t bytes = static_cast<std::size_t>(target.right - target.left) * Surface::kBytesPerPixel;
+    const bool wholeRows = shiftX == 0 && target.left == 0 && target.right == to.width() &&
+                           to.width() == from.width() && to.stride() == from.stride();
+    if (wholeRows) {
+        // Rows lie one after the other in both, the lowest first: one copy, the last padding left out.
+        const std::size_t rows = static_cast<std::size_t>(target.bottom - target.top);
+        std::memcpy(to.row(target.bottom - 1), from.row(target.bottom - 1 + shiftY),
+                    (rows - 1) * static_cast<std::size_t>(to.stride()) + bytes);
+        return;
+    }
     for (int y = target.top; y < target.bottom; ++y)
-        std::memmove(dst.surface()->row(y) + target.left * Surface::kBytesPerPixel,
-                     src.surface()->row(y + shiftY) + (target.left + shiftX) * Surface::kBytesPerPixel, bytes);
+        std::memcpy(to.row(y) + target.left * Surface::kBytesPerPixel,
+                    from.row(y + shiftY) + (target.left + shiftX) * Surface::kBytesPerPixel, bytes);
 }
 
 } // namespace
@@ -61,7 +73,8 @@ void Blit(Canvas& dst, const Canvas* source, const BlitParams& p) {
     if (!readsSource) {
         const Axis ax(p.x, p.width, 0, 0);
         const Axis ay(p.y, p.height, 0, 0);
-        dst.ApplyPatternRop(RECT{ax.start, ay.start, ax.start + ax.size, ay.start + ay.size}, p.rop, p.pattern);
+        dst.ApplyPatternRop(RECT{ax.start, ay.start, ax.start + ax.size, ay.start + ay.size}, p.rop,
+                            p.pattern);
         return;
     }
     if (!source || !source->has_target() || p.src_width == 0 || p.src_height == 0)
@@ -118,7 +131,8 @@ void Blit(Canvas& dst, const Canvas* source, const BlitParams& p) {
                 s = raw == MonoSurface::kWhite ? p.rules.mono_one : p.rules.mono_zero;
             else if (!src.mono() && toMono)
                 s = raw == sourceBackground ? MonoSurface::kWhite : MonoSurface::kBlack;
-            dst.SetDevicePixel(x, y, ApplyRop(p.rop, pattern, s & kColourMask, dst.DevicePixel(x, y)) & kColourMask);
+            dst.SetDevicePixel(
+                x, y, ApplyRop(p.rop, pattern, s & kColourMask, dst.DevicePixel(x, y)) & kColourMask);
         }
     }
 }

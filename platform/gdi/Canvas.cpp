@@ -36,8 +36,12 @@ Canvas::Canvas(std::shared_ptr<MonoSurface> surface, POINT origin, RECT clip)
     : m_mono(std::move(surface)), m_origin(origin),
       m_clip(m_mono ? Bounded(clip, m_mono->width(), m_mono->height()) : RECT{}) {}
 
-int Canvas::width() const { return m_mono ? m_mono->width() : m_colour ? m_colour->width() : 0; }
-int Canvas::height() const { return m_mono ? m_mono->height() : m_colour ? m_colour->height() : 0; }
+int Canvas::width() const {
+    return m_mono ? m_mono->width() : m_colour ? m_colour->width() : 0;
+}
+int Canvas::height() const {
+    return m_mono ? m_mono->height() : m_colour ? m_colour->height() : 0;
+}
 
 const void* Canvas::target() const {
     return m_mono ? static_cast<const void*>(m_mono.get()) : static_cast<const void*>(m_colour.get());

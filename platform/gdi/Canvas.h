@@ -39,7 +39,9 @@ public:
     }
 
     // Picture coordinates inside the picture; no clipping.
-    COLORREF DevicePixel(int dx, int dy) const { return m_mono ? m_mono->pixel(dx, dy) : m_colour->pixel(dx, dy); }
+    COLORREF DevicePixel(int dx, int dy) const {
+        return m_mono ? m_mono->pixel(dx, dy) : m_colour->pixel(dx, dy);
+    }
     void SetDevicePixel(int dx, int dy, COLORREF colour) {
         if (m_mono)
             m_mono->set_pixel(dx, dy, colour);

@@ -3,8 +3,8 @@
 namespace ce {
 
 DeviceContext::DeviceContext(Defaults defaults)
-    : m_bitmap(std::move(defaults.bitmap)), m_brush(std::move(defaults.brush)), m_pen(std::move(defaults.pen)),
-      m_font(std::move(defaults.font)) {}
+    : m_bitmap(std::move(defaults.bitmap)), m_brush(std::move(defaults.brush)),
+      m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)) {}
 
 DeviceContext::DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface, POINT origin, RECT clip)
     : m_brush(std::move(defaults.brush)), m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)),

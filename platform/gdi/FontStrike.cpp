@@ -12,9 +12,9 @@ namespace ce {
 
 namespace {
 
-constexpr int kFixedOne = 64;                  // FreeType's 26.6 fixed point
-constexpr FT_UInt kDotsPerInch = 72;           // at 72 dpi one point is one pixel
-constexpr FT_Fixed kItalicShear = 0x3333;      // 0.2 in 16.16: the slant of a synthesised italic
+constexpr int kFixedOne = 64;             // FreeType's 26.6 fixed point
+constexpr FT_UInt kDotsPerInch = 72;      // at 72 dpi one point is one pixel
+constexpr FT_Fixed kItalicShear = 0x3333; // 0.2 in 16.16: the slant of a synthesised italic
 constexpr FT_Fixed kUnit = 0x10000;
 
 // The font's vertical proportions in font units, as the platform reads them: the Windows ascent and
@@ -53,18 +53,23 @@ Proportions ReadProportions(FT_Face face) {
     return p;
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 } // namespace
 
-void FontStrike::FaceDeleter::operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
+void FontStrike::FaceDeleter::operator()(FT_FaceRec_* face) const {
+    FT_Done_Face(face);
+}
 
 FontStrike::FontStrike(std::shared_ptr<FT_LibraryRec_> library, std::shared_ptr<const std::vector<BYTE>> file,
                        Key key)
     : m_key(key), m_library(std::move(library)), m_file(std::move(file)) {
     if (m_library && m_file && !m_file->empty()) {
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(m_library.get(), m_file->data(), static_cast<FT_Long>(m_file->size()), 0, &face) == 0)
+        if (FT_New_Memory_Face(m_library.get(), m_file->data(), static_cast<FT_Long>(m_file->size()), 0,
+                               &face) == 0)
             m_face.reset(face);
     }
     const Proportions p = ReadProportions(m_face.get());
@@ -131,8 +136,10 @@ std::shared_ptr<const GlyphBitmap> FontStrike::RenderLocked(char32_t c, GlyphRen
     std::shared_ptr<const GlyphBitmap> result;
     // The glyph is loaded with the same hinting for both renderings, so advances agree.
     const FT_UInt index = FT_Get_Char_Index(m_face.get(), c);
-    const FT_Render_Mode mode = rendering == GlyphRendering::Smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
-    if (FT_Load_Glyph(m_face.get(), index, FT_LOAD_DEFAULT) == 0 && FT_Render_Glyph(m_face->glyph, mode) == 0) {
+    const FT_Render_Mode mode =
+        rendering == GlyphRendering::Smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
+    if (FT_Load_Glyph(m_face.get(), index, FT_LOAD_DEFAULT) == 0 &&
+        FT_Render_Glyph(m_face->glyph, mode) == 0) {
         const FT_GlyphSlot slot = m_face->glyph;
         const FT_Bitmap& source = slot->bitmap;
         if (source.width > 0 && source.rows > 0) {
@@ -144,9 +151,9 @@ std::shared_ptr<const GlyphBitmap> FontStrike::RenderLocked(char32_t c, GlyphRen
             glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->rows);
             const int pitch = std::abs(source.pitch);
             for (int r = 0; r < glyph->rows; ++r) {
-                const unsigned char* line = source.buffer + static_cast<std::size_t>(
-                                                                source.pitch >= 0 ? r : glyph->rows - 1 - r) *
-                                                                pitch;
+                const unsigned char* line =
+                    source.buffer +
+                    static_cast<std::size_t>(source.pitch >= 0 ? r : glyph->rows - 1 - r) * pitch;
                 BYTE* out = glyph->coverage.data() + static_cast<std::size_t>(r) * glyph->width;
                 for (int x = 0; x < glyph->width; ++x) {
                     if (source.pixel_mode == FT_PIXEL_MODE_MONO)

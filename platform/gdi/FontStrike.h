@@ -58,7 +58,8 @@ public:
 
     // Without a font file the strike still measures (with the proportions of the usual face) but
     // draws nothing.
-    FontStrike(std::shared_ptr<FT_LibraryRec_> library, std::shared_ptr<const std::vector<BYTE>> file, Key key);
+    FontStrike(std::shared_ptr<FT_LibraryRec_> library, std::shared_ptr<const std::vector<BYTE>> file,
+               Key key);
     ~FontStrike();
     FontStrike(const FontStrike&) = delete;
     FontStrike& operator=(const FontStrike&) = delete;
@@ -78,7 +79,7 @@ private:
     std::shared_ptr<const GlyphBitmap> RenderLocked(char32_t c, GlyphRendering rendering);
 
     Key m_key;
-    std::shared_ptr<FT_LibraryRec_> m_library;   // outlives the face
+    std::shared_ptr<FT_LibraryRec_> m_library;       // outlives the face
     std::shared_ptr<const std::vector<BYTE>> m_file; // the face reads from it
     std::unique_ptr<FT_FaceRec_, FaceDeleter> m_face;
     FontMetrics m_metrics;

@@ -22,17 +22,21 @@ constexpr int kHighDpiShortSide = 480;
 
 bool AcceptableSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-           static_cast<std::size_t>(Surface::StrideFor(width)) * static_cast<std::size_t>(height) <= kMaxBitmapBytes;
+           static_cast<std::size_t>(Surface::StrideFor(width)) * static_cast<std::size_t>(height) <=
+               kMaxBitmapBytes;
 }
 
-HBITMAP AddBitmap(std::shared_ptr<Bitmap> bitmap) { return CurrentGdi().Add(std::move(bitmap)); }
+HBITMAP AddBitmap(std::shared_ptr<Bitmap> bitmap) {
+    return CurrentGdi().Add(std::move(bitmap));
+}
 
 HBITMAP MonoBitmap(int width, int height) {
     return AddBitmap(std::make_shared<Bitmap>(std::make_shared<MonoSurface>(width, height)));
 }
 
 HBITMAP ColourBitmap(int width, int height) {
-    return AddBitmap(std::make_shared<Bitmap>(std::make_shared<Surface>(width, height), Bitmap::Kind::Compatible));
+    return AddBitmap(
+        std::make_shared<Bitmap>(std::make_shared<Surface>(width, height), Bitmap::Kind::Compatible));
 }
 
 template <class T> int CopyOut(const T& value, int size, void* buffer) {
@@ -53,24 +57,37 @@ HDC CreateCompatibleDC(HDC dc) {
     return gdi.CreateMemoryDC();
 }
 
-BOOL DeleteDC(HDC dc) { return CurrentGdi().DeleteDC(dc) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC dc) {
+    return CurrentGdi().DeleteDC(dc) ? TRUE : FALSE;
+}
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) { return CurrentGdi().Select(dc, object); }
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    return CurrentGdi().Select(dc, object);
+}
 
-BOOL DeleteObject(HGDIOBJ object) { return CurrentGdi().Delete(object) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) {
+    return CurrentGdi().Delete(object) ? TRUE : FALSE;
+}
 
-HGDIOBJ GetStockObject(int index) { return CurrentGdi().Stock(index); }
+HGDIOBJ GetStockObject(int index) {
+    return CurrentGdi().Stock(index);
+}
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     auto context = CurrentGdi().Dc(dc);
     if (!context)
         return HGDIOBJ{};
     switch (type) {
-    case OBJ_PEN: return context->pen().handle;
-    case OBJ_BRUSH: return context->brush().handle;
-    case OBJ_FONT: return context->font().handle;
-    case OBJ_BITMAP: return context->memory() ? context->bitmap().handle : HGDIOBJ{};
-    default: return HGDIOBJ{};
+    case OBJ_PEN:
+        return context->pen().handle;
+    case OBJ_BRUSH:
+        return context->brush().handle;
+    case OBJ_FONT:
+        return context->font().handle;
+    case OBJ_BITMAP:
+        return context->memory() ? context->bitmap().handle : HGDIOBJ{};
+    default:
+        return HGDIOBJ{};
     }
 }
 
@@ -102,14 +119,19 @@ int GetDeviceCaps(HDC dc, int index) {
         return 0;
     const DeviceSettings& screen = CurrentDevice().settings();
     switch (index) {
-    case HORZRES: return screen.screen_width;
-    case VERTRES: return screen.screen_height;
-    case BITSPIXEL: return context->bits_per_pixel();
-    case PLANES: return 1;
+    case HORZRES:
+        return screen.screen_width;
+    case VERTRES:
+        return screen.screen_height;
+    case BITSPIXEL:
+        return context->bits_per_pixel();
+    case PLANES:
+        return 1;
     case LOGPIXELSX:
     case LOGPIXELSY:
         return std::min(screen.screen_width, screen.screen_height) >= kHighDpiShortSide ? kHighDpi : kLowDpi;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -153,7 +175,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return AddBitmap(std::make_shared<Bitmap>(surface, Bitmap::Kind::Compatible));
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset) {
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset) {
     if (bits)
         *bits = nullptr;
     if (dc && !CurrentGdi().Dc(dc))
@@ -221,10 +244,18 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 HPEN CreatePen(int style, int width, COLORREF colour) {
     Pen::Style penStyle;
     switch (style) {
-    case PS_SOLID: penStyle = Pen::Style::Solid; break;
-    case PS_DASH: penStyle = Pen::Style::Dash; break;
-    case PS_NULL: penStyle = Pen::Style::Null; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return HPEN{};
+    case PS_SOLID:
+        penStyle = Pen::Style::Solid;
+        break;
+    case PS_DASH:
+        penStyle = Pen::Style::Dash;
+        break;
+    case PS_NULL:
+        penStyle = Pen::Style::Null;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HPEN{};
     }
     return CurrentGdi().Add(std::make_shared<Pen>(penStyle, width, colour));
 }
@@ -233,6 +264,8 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
     return CurrentGdi().CreateSurfaceDC(std::move(surface), origin, clip);
 }
 
-BOOL ReleaseSurfaceDC(HDC dc) { return DeleteDC(dc); }
+BOOL ReleaseSurfaceDC(HDC dc) {
+    return DeleteDC(dc);
+}
 
 } // namespace ce

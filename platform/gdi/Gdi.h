@@ -220,7 +220,7 @@ struct ICONINFO {
 HDC CreateCompatibleDC(HDC dc); // a fresh memory DC holds a 1 × 1 monochrome bitmap
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object); // the previous object of that kind, or null on failure
-BOOL DeleteObject(HGDIOBJ object);             // FALSE while the object is selected into a DC
+BOOL DeleteObject(HGDIOBJ object);            // FALSE while the object is selected into a DC
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 int GetObject(HGDIOBJ object, int size, void* buffer); // BITMAP for bitmaps, LOGFONT for fonts
@@ -230,7 +230,8 @@ int GetDeviceCaps(HDC dc, int index);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 // 24-bit, uncompressed, bottom-up sections only; `section` must be null.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 
 // Blits. Between a 1-bit and a 24-bit picture: a 24-bit source pixel equal to the source DC's
 // background colour becomes 1 (white), every other 0; a 0 bit becomes the destination DC's text
@@ -269,7 +270,8 @@ COLORREF GetPixel(HDC dc, int x, int y);
 // text width is reproducible. Every face is drawn as DejaVu Sans Condensed.
 HFONT CreateFontIndirect(const LOGFONT* font);
 BOOL TextOut(HDC dc, int x, int y, LPCWSTR text, int count);
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const int* dx);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                const int* dx);
 // count -1: the text ends at its null character. Returns the height of the text drawn.
 int DrawText(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int count, SIZE* size);

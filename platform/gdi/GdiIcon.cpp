@@ -35,7 +35,8 @@ std::shared_ptr<Surface> ColourCopy(const Bitmap& bitmap, int width, int height)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             copy->set_pixel(x, y,
-                            bitmap.mono() ? (bitmap.mono_surface()->bit(x, y) ? kIconRules.mono_one : kIconRules.mono_zero)
+                            bitmap.mono() ? (bitmap.mono_surface()->bit(x, y) ? kIconRules.mono_one
+                                                                              : kIconRules.mono_zero)
                                           : bitmap.surface()->pixel(x, y));
     return copy;
 }
@@ -56,12 +57,16 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     auto colourCopy = colour ? ColourCopy(*colour, mask->width(), mask->height()) : nullptr;
     const int height = colour ? mask->height() : mask->height() / 2;
     // An icon's hot spot is its centre; a cursor keeps the one it was given.
-    const POINT hotspot = info->fIcon ? POINT{mask->width() / 2, height / 2}
-                                      : POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
-    return gdi.AddIcon(std::make_shared<Icon>(std::move(maskCopy), std::move(colourCopy), hotspot, info->fIcon != 0));
+    const POINT hotspot = info->fIcon
+                              ? POINT{mask->width() / 2, height / 2}
+                              : POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+    return gdi.AddIcon(
+        std::make_shared<Icon>(std::move(maskCopy), std::move(colourCopy), hotspot, info->fIcon != 0));
 }
 
-BOOL DestroyIcon(HICON icon) { return CurrentGdi().DestroyIcon(icon) ? TRUE : FALSE; }
+BOOL DestroyIcon(HICON icon) {
+    return CurrentGdi().DestroyIcon(icon) ? TRUE : FALSE;
+}
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
     auto& gdi = CurrentGdi();
@@ -72,13 +77,16 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
     info->xHotspot = static_cast<DWORD>(found->hotspot().x);
     info->yHotspot = static_cast<DWORD>(found->hotspot().y);
     info->hbmMask = gdi.Add(std::make_shared<Bitmap>(std::make_shared<MonoSurface>(*found->mask())));
-    info->hbmColor = found->colour() ? gdi.Add(std::make_shared<Bitmap>(std::make_shared<Surface>(*found->colour()),
-                                                                        Bitmap::Kind::Compatible))
-                                     : HBITMAP{};
+    info->hbmColor = found->colour()
+                         ? gdi.Add(std::make_shared<Bitmap>(std::make_shared<Surface>(*found->colour()),
+                                                            Bitmap::Kind::Compatible))
+                         : HBITMAP{};
     return TRUE;
 }
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL); }
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    return DrawIconEx(dc, x, y, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL);
+}
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
                 UINT flags) {

@@ -15,7 +15,7 @@ namespace ce {
 namespace {
 
 constexpr COLORREF kInvert = 0xFFFFFF;
-constexpr int kDashOn = 18;  // a dashed pen's dash and gap, in pixels along the line
+constexpr int kDashOn = 18; // a dashed pen's dash and gap, in pixels along the line
 constexpr int kDashOff = 6;
 
 ColourRules RulesFor(const DeviceContext::State& destination, COLORREF sourceBackground) {
@@ -27,7 +27,9 @@ bool PatternAvailable(BYTE code, const DeviceContext::State& state) {
     return !RopUsesPattern(code) || (state.brush && state.brush->paints());
 }
 
-COLORREF PatternOf(const DeviceContext::State& state) { return state.brush ? state.brush->colour() : 0; }
+COLORREF PatternOf(const DeviceContext::State& state) {
+    return state.brush ? state.brush->colour() : 0;
+}
 
 BOOL DoBlit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
             int srcHeight, DWORD rop) {
@@ -112,16 +114,27 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 
 namespace {
 
-BOOL Transparent(HDC dst, int x, int y, int width, int height, const Canvas& source, COLORREF sourceBackground,
-                 int srcX, int srcY, int srcWidth, int srcHeight, COLORREF transparent) {
+BOOL Transparent(HDC dst, int x, int y, int width, int height, const Canvas& source,
+                 COLORREF sourceBackground, int srcX, int srcY, int srcWidth, int srcHeight,
+                 COLORREF transparent) {
     if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0)
         return FALSE;
     auto target = CurrentGdi().Dc(dst);
     if (!target)
         return FALSE;
     DeviceContext::State state = target->Snapshot();
-    BlitParams params{x, y, width, height, srcX, srcY, srcWidth, srcHeight, RopCode(SRCCOPY), 0,
-                      RulesFor(state, sourceBackground), transparent};
+    BlitParams params{x,
+                      y,
+                      width,
+                      height,
+                      srcX,
+                      srcY,
+                      srcWidth,
+                      srcHeight,
+                      RopCode(SRCCOPY),
+                      0,
+                      RulesFor(state, sourceBackground),
+                      transparent};
     Blit(state.canvas, &source, params);
     return TRUE;
 }
@@ -143,8 +156,8 @@ BOOL TransparentImage(HDC dst, int x, int y, int width, int height, HBITMAP src,
     auto bitmap = CurrentGdi().FindBitmap(src);
     if (!bitmap)
         return FALSE;
-    return Transparent(dst, x, y, width, height, bitmap->canvas(), DeviceContext::kDefaultBackgroundColour, srcX,
-                       srcY, srcWidth, srcHeight, transparent);
+    return Transparent(dst, x, y, width, height, bitmap->canvas(), DeviceContext::kDefaultBackgroundColour,
+                       srcX, srcY, srcWidth, srcHeight, transparent);
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {

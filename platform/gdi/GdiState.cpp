@@ -56,9 +56,13 @@ void GdiState::AddStock(int index, std::shared_ptr<GdiObject> object) {
     m_stock[static_cast<std::size_t>(index)] = HGDIOBJ{m_objects.Add(std::move(object))};
 }
 
-HGDIOBJ GdiState::Add(std::shared_ptr<GdiObject> object) { return HGDIOBJ{m_objects.Add(std::move(object))}; }
+HGDIOBJ GdiState::Add(std::shared_ptr<GdiObject> object) {
+    return HGDIOBJ{m_objects.Add(std::move(object))};
+}
 
-std::shared_ptr<GdiObject> GdiState::Object(HGDIOBJ handle) const { return m_objects.Find(handle.value); }
+std::shared_ptr<GdiObject> GdiState::Object(HGDIOBJ handle) const {
+    return m_objects.Find(handle.value);
+}
 
 std::shared_ptr<Bitmap> GdiState::FindBitmap(HGDIOBJ handle) const {
     return As<Bitmap>(Object(handle), GdiObjectType::Bitmap);
@@ -66,7 +70,9 @@ std::shared_ptr<Bitmap> GdiState::FindBitmap(HGDIOBJ handle) const {
 std::shared_ptr<Brush> GdiState::FindBrush(HGDIOBJ handle) const {
     return As<Brush>(Object(handle), GdiObjectType::Brush);
 }
-std::shared_ptr<Pen> GdiState::FindPen(HGDIOBJ handle) const { return As<Pen>(Object(handle), GdiObjectType::Pen); }
+std::shared_ptr<Pen> GdiState::FindPen(HGDIOBJ handle) const {
+    return As<Pen>(Object(handle), GdiObjectType::Pen);
+}
 std::shared_ptr<Font> GdiState::FindFont(HGDIOBJ handle) const {
     return As<Font>(Object(handle), GdiObjectType::Font);
 }
@@ -120,7 +126,9 @@ HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RE
     return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d), std::move(surface), origin, clip))};
 }
 
-std::shared_ptr<DeviceContext> GdiState::Dc(HDC handle) const { return m_dcs.Find(handle.value); }
+std::shared_ptr<DeviceContext> GdiState::Dc(HDC handle) const {
+    return m_dcs.Find(handle.value);
+}
 
 bool GdiState::DeleteDC(HDC handle) {
     std::lock_guard guard(m_selectionLock);
@@ -171,10 +179,18 @@ HGDIOBJ GdiState::Select(HDC dcHandle, HGDIOBJ handle) {
     return HGDIOBJ{};
 }
 
-HICON GdiState::AddIcon(std::shared_ptr<Icon> icon) { return HICON{m_icons.Add(std::move(icon))}; }
-std::shared_ptr<Icon> GdiState::FindIcon(HICON handle) const { return m_icons.Find(handle.value); }
-bool GdiState::DestroyIcon(HICON handle) { return m_icons.Remove(handle.value) != nullptr; }
+HICON GdiState::AddIcon(std::shared_ptr<Icon> icon) {
+    return HICON{m_icons.Add(std::move(icon))};
+}
+std::shared_ptr<Icon> GdiState::FindIcon(HICON handle) const {
+    return m_icons.Find(handle.value);
+}
+bool GdiState::DestroyIcon(HICON handle) {
+    return m_icons.Remove(handle.value) != nullptr;
+}
 
-GdiState& CurrentGdi() { return CurrentDevice().service<GdiState>(); }
+GdiState& CurrentGdi() {
+    return CurrentDevice().service<GdiState>();
+}
 
 } // namespace ce

@@ -61,7 +61,8 @@ int DrawRun(Canvas& canvas, const DeviceContext::State& state, int x, int y, con
         pen += advance;
     }
     if (font.underlined())
-        canvas.Fill(RECT{x, baseline + m.underline_offset, pen, baseline + m.underline_offset + m.underline_thickness},
+        canvas.Fill(RECT{x, baseline + m.underline_offset, pen,
+                         baseline + m.underline_offset + m.underline_thickness},
                     state.text_colour);
     return pen - x;
 }
@@ -77,8 +78,8 @@ int RunWidth(FontStrike& strike, const std::u32string& text, const int* dx) {
 std::vector<int> SpacingPerCharacter(std::u16string_view text, const int* dx) {
     std::vector<int> spacing;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         spacing.push_back(pair ? dx[i] + dx[i + 1] : dx[i]);
         if (pair)
             ++i;
@@ -108,7 +109,8 @@ BOOL TextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
     return ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
 
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const int* dx) {
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                const int* dx) {
     auto context = TextDc(dc);
     if (!context || (!text && count > 0))
         return FALSE;

@@ -5,7 +5,9 @@ namespace ce {
 Icon::Icon(std::shared_ptr<MonoSurface> mask, std::shared_ptr<Surface> colour, POINT hotspot, bool isIcon)
     : m_mask(std::move(mask)), m_colour(std::move(colour)), m_hotspot(hotspot), m_isIcon(isIcon) {}
 
-Canvas Icon::mask_canvas() const { return Canvas(m_mask, POINT{}, RECT{0, 0, width(), height()}); }
+Canvas Icon::mask_canvas() const {
+    return Canvas(m_mask, POINT{}, RECT{0, 0, width(), height()});
+}
 
 Canvas Icon::image_canvas() const {
     if (m_colour)

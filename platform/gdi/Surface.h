@@ -34,7 +34,9 @@ public:
 
     // The bytes of row y (counted from the top), width × 3 of them followed by the padding.
     BYTE* row(int y) { return m_bits.data() + static_cast<std::size_t>(m_height - 1 - y) * m_stride; }
-    const BYTE* row(int y) const { return m_bits.data() + static_cast<std::size_t>(m_height - 1 - y) * m_stride; }
+    const BYTE* row(int y) const {
+        return m_bits.data() + static_cast<std::size_t>(m_height - 1 - y) * m_stride;
+    }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     // Unchecked: the caller keeps x and y inside the picture.

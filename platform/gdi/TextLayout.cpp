@@ -26,7 +26,8 @@ std::u32string TextLayout::Decode(std::u16string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             out.push_back(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -78,8 +79,8 @@ TextLayout::TextLayout(std::u16string_view text, UINT format, int maxWidth, cons
     }
 }
 
-void TextLayout::AddParagraph(std::u32string_view text, const std::vector<bool>& marks, UINT format, int maxWidth,
-                              const Advances& advances) {
+void TextLayout::AddParagraph(std::u32string_view text, const std::vector<bool>& marks, UINT format,
+                              int maxWidth, const Advances& advances) {
     const std::vector<int> widths = advances(text);
     auto slice = [&](std::size_t from, std::size_t to) {
         AddLine(std::u32string(text.substr(from, to - from)),

@@ -208,7 +208,8 @@ TEST_F(GdiTest, ObjectTableHoldsUpUnderSeveralThreads) {
                 HBRUSH brush = CreateSolidBrush(RGB(t, i % 256, 0));
                 const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
                 const HGDIOBJ oldBrush = SelectObject(dc, brush);
-                const bool drew = PatBlt(dc, 0, 0, 8, 8, PATCOPY) && BitBlt(shared.dc, 0, t, 8, 1, dc, 0, 0, SRCCOPY);
+                const bool drew =
+                    PatBlt(dc, 0, 0, 8, 8, PATCOPY) && BitBlt(shared.dc, 0, t, 8, 1, dc, 0, 0, SRCCOPY);
                 SelectObject(dc, oldBrush);
                 SelectObject(dc, oldBitmap);
                 const bool freed = DeleteObject(brush) && DeleteObject(bitmap) && DeleteDC(dc);

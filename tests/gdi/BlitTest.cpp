@@ -15,7 +15,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr BYTE kPadding = 0xAB;
 
-COLORREF Gradient(int x, int y) { return RGB(static_cast<BYTE>(x * 10 + 5), static_cast<BYTE>(y * 20 + 3), 7); }
+COLORREF Gradient(int x, int y) {
+    return RGB(static_cast<BYTE>(x * 10 + 5), static_cast<BYTE>(y * 20 + 3), 7);
+}
 
 void Paint(const Paper& paper, COLORREF (*colour)(int, int)) {
     for (int y = 0; y < paper.height; ++y)
@@ -45,6 +47,19 @@ TEST_F(GdiTest, ThirteenColumnsFromASixteenPixelSource) {
         EXPECT_EQ(GetPixel(wide.dc, 2, y), Gradient(0, y));
         EXPECT_EQ(GetPixel(wide.dc, 14, y), Gradient(12, y));
         EXPECT_EQ(GetPixel(wide.dc, 15, y), kBlue);
+    }
+}
+
+TEST_F(GdiTest, WholeRowsKeepTheirOrder) {
+    Paper source = MakePaper(5, 4, kBlack);
+    Paint(source, Gradient);
+    Paper dest = MakePaper(5, 4, kBlue);
+    ASSERT_TRUE(BitBlt(dest.dc, 0, 1, 5, 2, source.dc, 0, 2, SRCCOPY));
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(GetPixel(dest.dc, x, 0), kBlue) << x;
+        EXPECT_EQ(GetPixel(dest.dc, x, 1), Gradient(x, 2)) << x;
+        EXPECT_EQ(GetPixel(dest.dc, x, 2), Gradient(x, 3)) << x;
+        EXPECT_EQ(GetPixel(dest.dc, x, 3), kBlue) << x;
     }
 }
 
@@ -177,7 +192,7 @@ TEST_F(GdiTest, TransparentImageKeepsTheKeyColourAndStretchesTheRest) {
         int y;
         COLORREF colour;
     };
-    const Expect expected[] = {{2, 2, kBlue}, {3, 3, kBlue},  {4, 2, kRed},  {5, 3, kRed},  {2, 4, kGreen},
+    const Expect expected[] = {{2, 2, kBlue},  {3, 3, kBlue}, {4, 2, kRed},  {5, 3, kRed},  {2, 4, kGreen},
                                {3, 5, kGreen}, {4, 4, kBlue}, {5, 5, kBlue}, {1, 2, kBlue}, {6, 3, kBlue}};
     for (const Expect e : expected)
         EXPECT_EQ(GetPixel(byDc.dc, e.x, e.y), e.colour) << e.x << "," << e.y;

@@ -45,7 +45,8 @@ protected:
     Paper MakePaper(int width, int height, ce::COLORREF fill);
     // A 1-bit bitmap in a memory DC of its own, all white (1) unless `bits` (rows padded to 16 bits).
     ce::HDC MakeMono(int width, int height, const ce::BYTE* bits = nullptr);
-    ce::HFONT MakeFont(ce::LONG height, ce::LONG weight = ce::FW_NORMAL, ce::BYTE quality = ce::ANTIALIASED_QUALITY);
+    ce::HFONT MakeFont(ce::LONG height, ce::LONG weight = ce::FW_NORMAL,
+                       ce::BYTE quality = ce::ANTIALIASED_QUALITY);
     // Empty when both papers hold the same picture; otherwise where and how they first differ.
     static std::string FirstDifference(const Paper& a, const Paper& b);
     // The smallest rectangle holding every pixel that is not `background`; empty when there is none.

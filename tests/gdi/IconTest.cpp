@@ -35,7 +35,8 @@ protected:
     static void ExpectIconAt(const Paper& paper, int x0, int y0, int scale, COLORREF background) {
         for (int y = 0; y < 4 * scale; ++y)
             for (int x = 0; x < 4 * scale; ++x)
-                EXPECT_EQ(GetPixel(paper.dc, x0 + x, y0 + y), x < 2 * scale ? kGreen : background) << x << "," << y;
+                EXPECT_EQ(GetPixel(paper.dc, x0 + x, y0 + y), x < 2 * scale ? kGreen : background)
+                    << x << "," << y;
     }
 };
 

@@ -14,7 +14,8 @@ TEST_F(GdiTest, PngKeepsEveryPixelOfAnOddWidth) {
     Surface surface(13, 7);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 13; ++x)
-            surface.set_pixel(x, y, RGB(static_cast<BYTE>(x * 19), static_cast<BYTE>(y * 36), static_cast<BYTE>(x ^ y)));
+            surface.set_pixel(
+                x, y, RGB(static_cast<BYTE>(x * 19), static_cast<BYTE>(y * 36), static_cast<BYTE>(x ^ y)));
     const auto path = root() / "shot.png";
     ASSERT_TRUE(WritePng(surface, path));
     const auto back = ReadPng(path);

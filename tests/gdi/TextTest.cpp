@@ -42,7 +42,8 @@ TEST_F(TextTest, HeightsFollowThePlatformsSignRule) {
         LONG characterHeight; // 0: not fixed by the rule
         LONG cellHeight;      // 0: not fixed by the rule
     };
-    const Case cases[] = {{-13, 13, 0}, {-10, 10, 0}, {-26, 26, 0}, {-15, 15, 0}, {18, 0, 18}, {12, 0, 12}, {36, 0, 36}};
+    const Case cases[] = {{-13, 13, 0}, {-10, 10, 0}, {-26, 26, 0}, {-15, 15, 0},
+                          {18, 0, 18},  {12, 0, 12},  {36, 0, 36}};
     for (const Case& c : cases) {
         HDC dc = CreateCompatibleDC(HDC{});
         SelectObject(dc, MakeFont(c.height));
@@ -136,7 +137,9 @@ TEST_F(TextTest, DrawTextCentresASingleLineByItsMeasuredWidth) {
 
         Paper expected = Page(150, 40, font);
         const SIZE size = Extent(expected.dc, text);
-        const int x = c.format == DT_CENTER ? 5 + (140 - size.cx) / 2 : c.format == DT_RIGHT ? 145 - size.cx : 5;
+        const int x = c.format == DT_CENTER  ? 5 + (140 - size.cx) / 2
+                      : c.format == DT_RIGHT ? 145 - size.cx
+                                             : 5;
         const int y = (3 + 37 - size.cy) / 2;
         ASSERT_TRUE(TextOut(expected.dc, x, y, text.c_str(), static_cast<int>(text.size())));
         EXPECT_EQ(FirstDifference(drawn, expected), "") << c.name;
@@ -149,13 +152,15 @@ TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
     const TEXTMETRIC tm = Metrics(paper.dc);
 
     RECT single{10, 20, 190, 300};
-    EXPECT_EQ(DrawText(paper.dc, u"You have 2 new SMSs", -1, &single, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+    EXPECT_EQ(DrawText(paper.dc, u"You have 2 new SMSs", -1, &single, DT_CALCRECT | DT_SINGLELINE),
+              tm.tmHeight);
     EXPECT_EQ(single, (RECT{10, 20, 10 + Extent(paper.dc, u"You have 2 new SMSs").cx, 20 + tm.tmHeight}));
 
     // Word breaking: the rectangle is just wide enough for the first two words.
     const LONG twoWords = Extent(paper.dc, u"one two").cx;
     RECT wrapped{10, 20, 10 + twoWords, 300};
-    EXPECT_EQ(DrawText(paper.dc, u"one two three", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 2 * tm.tmHeight);
+    EXPECT_EQ(DrawText(paper.dc, u"one two three", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK),
+              2 * tm.tmHeight);
     EXPECT_EQ(wrapped.bottom, 20 + 2 * tm.tmHeight);
     EXPECT_EQ(wrapped.right, 10 + std::max(twoWords, Extent(paper.dc, u"three").cx));
 

@@ -317,3 +317,40 @@ TEST_F(ProfilixApply, TheProgramEndsAtTheNextPollAfterTheWork) {
 
 } // namespace
 } // namespace profilix::testing
+
+namespace profilix::testing {
+namespace {
+
+// A program that takes the phone with owner privilege and ends without giving it back.
+class ProfilixAfterAPhoneHog : public ProfilixFixture {
+protected:
+    void RegisterTestImages(ce::Device& device) override {
+        device.RegisterImage(u"phonehog", [](ce::HINSTANCE, const std::u16string&, int) {
+            ce::HPHONEAPP app;
+            ce::DWORD count = 0;
+            ce::DWORD version = ce::TAPI_CURRENT_VERSION;
+            ce::PHONEINITIALIZEEXPARAMS params;
+            params.dwOptions = ce::PHONEINITIALIZEEXOPTION_USEEVENT;
+            ce::HPHONE phone;
+            if (ce::phoneInitializeEx(&app, ce::HINSTANCE{}, {}, u"Hog", &count, &version, &params) != 0 ||
+                ce::phoneOpen(app, 0, &phone, version, 0, 0, ce::PHONEPRIVILEGE_OWNER) != 0)
+                return 1;
+            return 0;
+        });
+    }
+};
+
+TEST_F(ProfilixAfterAPhoneHog, TheRingVolumeIsSetOnceTheHogHasEnded) {
+    InstallImage(u"\\Windows\\hog.exe", "phonehog");
+    std::shared_ptr<ce::Process> hog = Start(u"\\Windows\\hog.exe");
+    ASSERT_TRUE(hog);
+    ASSERT_EQ(WaitExit(*hog), 0u);
+    WriteProfile(u"Ring", "RingVolume=20\r\n");
+
+    RunProfilix(u"Ring");
+
+    EXPECT_EQ(PhoneVolume(ce::PHONEHOOKSWITCHDEV_SPEAKER), kLevel1);
+}
+
+} // namespace
+} // namespace profilix::testing

@@ -23,12 +23,14 @@ LocalServer::LocalServer() : m_server(std::make_unique<httplib::Server>()) {
         response.set_content(page->second, kPageType);
     });
     m_port = m_server->bind_to_any_port(kHost);
+    // The socket listens from the bind on, so a request that comes before the loop runs waits.
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    m_server->wait_until_ready();
 }
 
 LocalServer::~LocalServer() {
     Release();
+    while (!m_server->is_running())
+        std::this_thread::yield();
     m_server->stop();
     m_thread.join();
 }

@@ -161,10 +161,11 @@ TEST_F(SkyfetchRun, CommandLinesAndTheirReplies) {
         const int before = server.AllRequests();
         ASSERT_EQ(RunToEnd(u"Skyfetch.exe", c.args), 0u) << name;
         EXPECT_EQ(Today(), c.replies) << name;
-        if (c.written.empty())
+        if (c.written.empty()) {
             EXPECT_EQ(server.AllRequests(), before) << name << ": nothing is downloaded";
-        else
+        } else {
             EXPECT_TRUE(DataFile(c.written)) << name;
+        }
     }
 }
 
@@ -340,10 +341,13 @@ TEST_F(SkyfetchProviderA, TwoRunsAtOnceKeepTheirDownloadsApart) {
     for (const auto& [key, value] : {std::pair{u"4368", 11}, std::pair{u"5000", 22}}) {
         const auto file = DataFile(key);
         ASSERT_TRUE(file);
-        for (const auto& day : file->days)
-            for (const auto& slot : day.slots)
-                if (slot.present)
+        for (const auto& day : file->days) {
+            for (const auto& slot : day.slots) {
+                if (slot.present) {
                     EXPECT_EQ(slot.value(Value::Pair3First), value);
+                }
+            }
+        }
     }
     EXPECT_TRUE(Files(std::u16string(kSuiteFolder) + u"temp*").empty());
 }

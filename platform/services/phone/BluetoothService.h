@@ -9,14 +9,14 @@
 namespace ce {
 
 class BluetoothService final : public DeviceService {
-  public:
+public:
     explicit BluetoothService(Device&) {}
 
     DWORD mode() const;
     // False for a mode outside BTH_POWER_OFF..BTH_DISCOVERABLE, which leaves the radio as it is.
     bool set_mode(DWORD mode);
 
-  private:
+private:
     mutable std::mutex m_mutex;
     DWORD m_mode = BTH_POWER_OFF;
 };

@@ -17,7 +17,7 @@ LONG lineInitializeEx(HLINEAPP* lineApp, HINSTANCE, LINECALLBACK callback, LPCWS
 }
 
 LONG lineShutdown(HLINEAPP lineApp) {
-    return Service().Shutdown(lineApp);
+    return Service().ShutdownApp(lineApp);
 }
 
 LONG lineNegotiateAPIVersion(HLINEAPP lineApp, DWORD deviceId, DWORD apiLowVersion, DWORD apiHighVersion,

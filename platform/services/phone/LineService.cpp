@@ -69,7 +69,7 @@ LONG LineService::Initialize(DWORD processId, HLINEAPP* lineApp, LINECALLBACK ca
     return 0;
 }
 
-LONG LineService::Shutdown(HLINEAPP lineApp) {
+LONG LineService::ShutdownApp(HLINEAPP lineApp) {
     std::lock_guard guard(m_mutex);
     if (!ValidApp(lineApp))
         return LINEERR_INVALAPPHANDLE;

@@ -13,7 +13,7 @@
 namespace ce {
 
 class LineService final : public DeviceService {
-  public:
+public:
     static constexpr DWORD kLineCount = 1;
     static constexpr DWORD kCellularLine = 0;
 
@@ -24,7 +24,7 @@ class LineService final : public DeviceService {
 
     LONG Initialize(DWORD processId, HLINEAPP* lineApp, LINECALLBACK callback, DWORD* numDevs,
                     DWORD* apiVersion, LINEINITIALIZEEXPARAMS* params);
-    LONG Shutdown(HLINEAPP lineApp);
+    LONG ShutdownApp(HLINEAPP lineApp);
     LONG NegotiateApiVersion(HLINEAPP lineApp, DWORD deviceId, DWORD low, DWORD high, DWORD* apiVersion,
                              LINEEXTENSIONID* extensionId);
     LONG Open(HLINEAPP lineApp, DWORD deviceId, HLINE* line, DWORD apiVersion, DWORD extVersion,
@@ -42,7 +42,7 @@ class LineService final : public DeviceService {
     DWORD register_mode() const;
     int open_line_count() const;
 
-  private:
+private:
     struct App {
         DWORD process_id = 0;
         LINECALLBACK callback;

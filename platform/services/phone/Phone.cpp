@@ -17,7 +17,7 @@ LONG phoneInitializeEx(HPHONEAPP* phoneApp, HINSTANCE, PHONECALLBACK callback, L
 }
 
 LONG phoneShutdown(HPHONEAPP phoneApp) {
-    return Service().Shutdown(phoneApp);
+    return Service().ShutdownApp(phoneApp);
 }
 
 LONG phoneNegotiateAPIVersion(HPHONEAPP phoneApp, DWORD deviceId, DWORD apiLowVersion, DWORD apiHighVersion,

@@ -33,12 +33,12 @@ void PlaceString(PHONECAPS* caps, const std::u16string& text, DWORD& offset, DWO
 
 } // namespace
 
-bool PhoneService::ProcessGone(DWORD processId) const {
+bool PhoneService::ProgramRunning(DWORD processId) const {
     std::shared_ptr<Process> process = m_device.FindProcess(processId);
     if (!process)
-        return true;
+        return false;
     std::lock_guard guard(m_device.lock());
-    return process->ended;
+    return !process->ended;
 }
 
 void PhoneService::ForgetAppLocked(std::uint32_t app) {
@@ -62,7 +62,8 @@ bool PhoneService::OwnerHeldLocked() {
     for (const auto& [handle, open] : m_phones) {
         if (open.privilege != PHONEPRIVILEGE_OWNER)
             continue;
-        if (ProcessGone(m_apps.at(open.app).process_id))
+        const App& app = m_apps.at(open.app);
+        if (app.program && !ProgramRunning(app.process_id))
             gone.push_back(open.app);
         else
             held = true;
@@ -90,7 +91,7 @@ LONG PhoneService::Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBAC
         return PHONEERR_INVALPOINTER;
 
     std::lock_guard guard(m_mutex);
-    App app{processId, std::move(callback), HANDLE{}};
+    App app{processId, ProgramRunning(processId), std::move(callback), HANDLE{}};
     if (options == PHONEINITIALIZEEXOPTION_USEEVENT) {
         // Manual reset: it stays signalled while events wait to be fetched.
         app.event = m_device.AddHandle(std::make_shared<Event>(true, false));
@@ -106,7 +107,7 @@ LONG PhoneService::Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBAC
     return 0;
 }
 
-LONG PhoneService::Shutdown(HPHONEAPP phoneApp) {
+LONG PhoneService::ShutdownApp(HPHONEAPP phoneApp) {
     std::lock_guard guard(m_mutex);
     if (!ValidApp(phoneApp))
         return PHONEERR_INVALAPPHANDLE;

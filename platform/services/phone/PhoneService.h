@@ -12,7 +12,7 @@
 namespace ce {
 
 class PhoneService final : public DeviceService {
-  public:
+public:
     static constexpr const char16_t* kPhoneName = u"Cellular Phone";
     static constexpr DWORD kPhoneCount = 1;
     // The stock ring volume of the phone settings, level 4 of 5 on both channels.
@@ -22,7 +22,7 @@ class PhoneService final : public DeviceService {
 
     LONG Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBACK callback, DWORD* numDevs,
                     DWORD* apiVersion, PHONEINITIALIZEEXPARAMS* params);
-    LONG Shutdown(HPHONEAPP phoneApp);
+    LONG ShutdownApp(HPHONEAPP phoneApp);
     LONG NegotiateApiVersion(HPHONEAPP phoneApp, DWORD deviceId, DWORD low, DWORD high, DWORD* apiVersion,
                              PHONEEXTENSIONID* extensionId);
     LONG GetDevCaps(HPHONEAPP phoneApp, DWORD deviceId, DWORD apiVersion, DWORD extVersion, PHONECAPS* caps);
@@ -38,9 +38,11 @@ class PhoneService final : public DeviceService {
     void set_phone_info(std::u16string info);
     int open_phone_count() const;
 
-  private:
+private:
     struct App {
         DWORD process_id = 0;
+        // A program the device runs; host-side callers (the console, tests) end their use themselves.
+        bool program = false;
         PHONECALLBACK callback;
         HANDLE event;
     };
@@ -54,12 +56,10 @@ class PhoneService final : public DeviceService {
         DWORD headset = kStockVolume;
     };
 
-    // Whether a live application holds the phone with owner privilege. An application whose process
+    // Whether a live application holds the phone with owner privilege. An application whose program
     // ended without shutting the service down holds nothing any more, and is forgotten here.
     bool OwnerHeldLocked();
-    // A process that ended, or that the device no longer lists (host scopes are not listed, so an
-    // owner that a host scope left open yields to the next program that asks).
-    bool ProcessGone(DWORD processId) const;
+    bool ProgramRunning(DWORD processId) const;
     bool ValidApp(HPHONEAPP phoneApp) const { return m_apps.count(phoneApp.value) != 0; }
     void ForgetAppLocked(std::uint32_t app);
 

@@ -8,7 +8,7 @@
 namespace ce {
 
 class WaveOutService final : public DeviceService {
-  public:
+public:
     // Out of the box both channels play at level 4 of 5, as the phone's stock volume settings say.
     static constexpr DWORD kStockVolume = 0xCCCCCCCCu;
 
@@ -17,7 +17,7 @@ class WaveOutService final : public DeviceService {
     DWORD volume() const;
     void set_volume(DWORD volume);
 
-  private:
+private:
     mutable std::mutex m_mutex;
     DWORD m_volume = kStockVolume;
 };

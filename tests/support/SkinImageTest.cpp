@@ -1,0 +1,154 @@
+// Skin pictures on the device: loading from packs into DIB sections, drawing and the mask blend.
+
+#include "support/SkinImage.h"
+
+#include "platform/gdi/Gdi.h"
+#include "tests/common/DeviceFixture.h"
+#include "tests/support/SkinTestData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace support::testing;
+using support::SkinImage;
+
+class SkinImageOnDevice : public travona::testing::DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        m_scope = std::make_unique<ce::Device::HostScope>(device());
+    }
+    void TearDown() override {
+        m_scope.reset();
+        DeviceFixture::TearDown();
+    }
+
+    std::u16string Pack(const Bytes& bytes) {
+        WriteFile(kPackPath, std::string(bytes.begin(), bytes.end()));
+        return std::u16string(kPackPath);
+    }
+
+    // The colour of a pixel of a picture, 0xRRGGBB, counting rows from the top.
+    static std::uint32_t Pixel(const SkinImage& image, int x, int y) {
+        const std::uint8_t* p = image.bits() + (image.height() - 1 - y) * image.stride() + x * 3;
+        return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    }
+
+    static constexpr std::u16string_view kPackPath = u"\\My Documents\\test.pak";
+
+private:
+    std::unique_ptr<ce::Device::HostScope> m_scope;
+};
+
+TEST_F(SkinImageOnDevice, NarrowPictureGetsARowOfWholePixelQuadsButDrawsOnlyItsOwnColumns) {
+    SkinImage picture;
+    ASSERT_TRUE(picture.LoadFromPack(Pack(MakePack({{4, SolidPng(13, 3, 0xFF0000), std::nullopt}})), 4));
+    EXPECT_EQ(picture.width(), 13);
+    EXPECT_EQ(picture.row_pixels(), 16);
+    EXPECT_EQ(picture.stride(), 48);
+
+    SkinImage target;
+    ASSERT_TRUE(target.CreateFilled(20, 3, 0xFFFFFF));
+    ASSERT_TRUE(picture.Draw(target.GetDC(), 0, 0));
+    EXPECT_EQ(Pixel(target, 12, 1), 0xFF0000u);
+    EXPECT_EQ(Pixel(target, 13, 1), 0xFFFFFFu);
+}
+
+TEST_F(SkinImageOnDevice, RowsLandBottomUpAsBlueGreenRed) {
+    SkinImage picture;
+    const Bytes rows{1, 2, 3, 4, 5, 6}; // top row 1,2,3; bottom row 4,5,6
+    ASSERT_TRUE(picture.SetFromRgbRows(rows, 1, 2));
+    EXPECT_EQ(picture.bits()[0], 6); // bitmap row 0 is the bottom row, blue first
+    EXPECT_EQ(picture.bits()[2], 4);
+    EXPECT_EQ(Pixel(picture, 0, 0), 0x010203u);
+}
+
+TEST_F(SkinImageOnDevice, EmptyPackLoadsNothingButATableLoadSucceeds) {
+    const std::u16string pack = Pack(RawPack(0, {}));
+    SkinImage picture;
+    EXPECT_FALSE(picture.LoadFromPack(pack, 0));
+    support::ImageTable table;
+    table[9];
+    EXPECT_TRUE(support::LoadTableFromPack(pack, table));
+    EXPECT_FALSE(table[9].has_bitmap());
+    support::ImageTable empty;
+    EXPECT_FALSE(support::LoadTableFromPack(pack, empty));
+}
+
+TEST_F(SkinImageOnDevice, DuplicatedIdFirstEntryForOnePictureLaterEntryForATable) {
+    const std::u16string pack = Pack(MakePack({{1, SolidPng(2, 2, 0xFF0000), std::nullopt},
+                                               {1, SolidPng(2, 2, 0x0000FF), std::nullopt},
+                                               {2, SolidPng(2, 2, 0x00FF00), std::nullopt}}));
+    SkinImage single;
+    ASSERT_TRUE(single.LoadFromPack(pack, 1));
+    EXPECT_EQ(Pixel(single, 0, 0), 0xFF0000u);
+
+    support::ImageTable table;
+    table[1];
+    table[2];
+    ASSERT_TRUE(support::LoadTableFromPack(pack, table));
+    EXPECT_EQ(Pixel(table[1], 0, 0), 0x0000FFu);
+    // The repeated id does not end the load before the table's other picture.
+    ASSERT_TRUE(table[2].has_bitmap());
+    EXPECT_EQ(Pixel(table[2], 0, 0), 0x00FF00u);
+}
+
+TEST_F(SkinImageOnDevice, NegativeIdLoadsNothingEvenWhenThePackHasIt) {
+    const std::u16string pack = Pack(MakePack({{-1, SolidPng(2, 2, 0xFF0000), std::nullopt}}));
+    SkinImage picture;
+    EXPECT_FALSE(picture.LoadFromPack(pack, -1));
+    EXPECT_FALSE(picture.has_bitmap());
+    EXPECT_FALSE(picture.LoadFromPack(u"\\My Documents\\missing.pak", 0));
+}
+
+TEST_F(SkinImageOnDevice, TableLoadThatFailsLeavesEveryPictureWithoutBitmap) {
+    Bytes pack = MakePack({{1, SolidPng(2, 2, 0xFF0000), std::nullopt}, {2, Bytes(40, 0xEE), std::nullopt}});
+    support::ImageTable table;
+    table[1];
+    table[2];
+    EXPECT_FALSE(support::LoadTableFromPack(Pack(pack), table));
+    EXPECT_FALSE(table[1].has_bitmap());
+    EXPECT_FALSE(table[2].has_bitmap());
+}
+
+TEST_F(SkinImageOnDevice, BlendedDrawFollowsTheMask) {
+    // One row of three pixels: transparent, half, opaque. The mask's colours are laid on white.
+    const Bytes mask{0, 128, 255};
+    SkinImage icon;
+    ASSERT_TRUE(icon.LoadFromPack(Pack(MakePack({{3, SolidPng(3, 1, 0xC86432), mask}})), 3));
+    ASSERT_EQ(icon.mask().size(), 3u);
+
+    SkinImage screen;
+    ASSERT_TRUE(screen.CreateFilled(5, 1, 0x204060));
+    icon.DrawBlended(screen.GetDC(), 1, 0, true);
+    const auto channel = [](std::uint32_t p, std::uint32_t b, std::uint32_t m) {
+        const int v = static_cast<int>(p * 255) - static_cast<int>((255 - b) * (255 - m));
+        return static_cast<std::uint32_t>(std::max(v, 0) >> 8);
+    };
+    EXPECT_EQ(Pixel(screen, 1, 0), 0x204060u);
+    EXPECT_EQ(Pixel(screen, 2, 0),
+              channel(0xC8, 0x20, 128) << 16 | channel(0x64, 0x40, 128) << 8 | channel(0x32, 0x60, 128));
+    EXPECT_EQ(Pixel(screen, 3, 0), channel(0xC8, 0, 255) << 16 | channel(0x64, 0, 255) << 8 | channel(0x32, 0, 255));
+    EXPECT_EQ(Pixel(screen, 4, 0), 0x204060u);
+
+    // Without the mask the picture is blitted as it is.
+    icon.DrawBlended(screen.GetDC(), 1, 0, false);
+    EXPECT_EQ(Pixel(screen, 1, 0), 0xC86432u);
+}
+
+TEST_F(SkinImageOnDevice, CaptureTakesTheInclusiveCorners) {
+    SkinImage screen;
+    ASSERT_TRUE(screen.CreateFilled(6, 6, 0x000000));
+    SkinImage red;
+    ASSERT_TRUE(red.CreateFilled(2, 2, 0xFF0000));
+    ASSERT_TRUE(red.Draw(screen.GetDC(), 2, 2));
+    SkinImage capture;
+    ASSERT_TRUE(capture.CaptureFrom(screen.GetDC(), 2, 2, 4, 3));
+    EXPECT_EQ(capture.width(), 3);
+    EXPECT_EQ(capture.height(), 2);
+    EXPECT_EQ(Pixel(capture, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Pixel(capture, 2, 0), 0x000000u);
+}
+
+} // namespace
