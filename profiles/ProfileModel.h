@@ -105,8 +105,6 @@ inline constexpr int kCellularOn = 1;
 inline constexpr int kCellularOff = 2;
 inline constexpr std::u16string_view kCellularOffName = u"Off";
 
-inline constexpr int kNotificationClassCount = 4;
-
 // The notification class (0 SMS, 1 MMS, 2 voice mail, 3 e-mail) a key names, if it names one.
 constexpr std::optional<int> NotificationClass(ProfileKey key) {
     switch (key) {

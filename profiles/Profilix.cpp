@@ -11,6 +11,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <array>
 
 namespace profilix {
@@ -32,7 +33,7 @@ std::u16string ProgramFolder() {
     std::array<char16_t, ce::MAX_PATH> path{};
     const ce::DWORD length =
         ce::GetModuleFileName(ce::HMODULE{}, path.data(), static_cast<ce::DWORD>(path.size()));
-    const std::u16string full(path.data(), length);
+    const std::u16string full(path.data(), std::min<std::size_t>(length, path.size()));
     const std::size_t separator = full.rfind(kPathSeparator);
     return separator == std::u16string::npos ? std::u16string() : full.substr(0, separator + 1);
 }

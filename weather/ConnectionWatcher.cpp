@@ -26,11 +26,13 @@ ce::CONNMGR_CONNECTIONINFO ConnectionInfo(const ce::GUID& network) {
 
 CConnectionWatcher::CConnectionWatcher() : m_stopEvent(ce::CreateEvent(nullptr, ce::FALSE, ce::FALSE, nullptr)) {}
 
-CConnectionWatcher::~CConnectionWatcher() {
+void CConnectionWatcher::Close() {
     if (m_thread)
         ce::CloseHandle(m_thread);
     if (m_stopEvent)
         ce::CloseHandle(m_stopEvent);
+    m_thread = ce::HANDLE{};
+    m_stopEvent = ce::HANDLE{};
 }
 
 ce::HRESULT CConnectionWatcher::OnStatus(ce::DWORD status) {

@@ -18,7 +18,9 @@ public:
     static constexpr ce::ULONG kProbeMaxLatencyMs = 4000;
 
     CConnectionWatcher();
-    virtual ~CConnectionWatcher();
+    // The watcher may outlive the run's main thread (its connection thread may still be letting go),
+    // so it gives its handles back in Close, on the main thread, never in its destructor.
+    virtual ~CConnectionWatcher() = default;
     CConnectionWatcher(const CConnectionWatcher&) = delete;
     CConnectionWatcher& operator=(const CConnectionWatcher&) = delete;
 
@@ -40,6 +42,8 @@ public:
     bool ThreadEnded() const;
     // Tells the connection thread to let go and waits for it at most `waitMs`.
     void Stop(ce::DWORD waitMs);
+    // Closes the stop event and the thread handle.
+    void Close();
 
 private:
     ce::DWORD ConnectionThread();

@@ -29,6 +29,11 @@ CUpdateRun::CUpdateRun(const std::u16string& commandLine)
       m_watcher(m_connectionDone, m_connectionSuccess) {}
 
 int CUpdateRun::Run() {
+    struct CloseWatcher {
+        CConnectionWatcher& watcher;
+        ~CloseWatcher() { watcher.Close(); }
+    } closeAtEnd{m_watcher};
+
     if (m_request.all)
         SendUpdateMessage(travona::kUpdateStartedParam, travona::kUpdateStartedParam);
 

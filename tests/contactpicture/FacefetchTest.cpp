@@ -9,6 +9,9 @@
 
 #include <png.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,6 +47,35 @@ template <class Colour> std::string MakePng(int width, int height, Colour colour
     std::string bytes(size, '\0');
     png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
     bytes.resize(size);
+    return bytes;
+}
+
+std::string SolidJpeg(int width, int height, Rgb colour) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<ce::BYTE> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {colour.r, colour.g, colour.b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
     return bytes;
 }
 
@@ -357,11 +389,18 @@ TEST_F(FacefetchTest, JpegAndBitmapPicturesExportToo) {
         put(0, 4);
     bmp += std::string("\xFF\x00\x00\x00\x00\xFF\x00\x00", 8);
     AddContact("Bitmap", bmp);
+    AddContact("Photo", SolidJpeg(5, 4, Rgb{200, 100, 50}));
     Must("today facefetch");
     Fetch("[FileAs] = \"Bitmap\"");
     EXPECT_EQ(ExportedPixel(0, 0), kBlue);
     EXPECT_EQ(ExportedPixel(1, 0), kRed);
-    EXPECT_EQ(Replies(), (std::vector<std::string>{"2 0"}));
+    Fetch("[FileAs] = \"Photo\"");
+    EXPECT_EQ(Replies(), (std::vector<std::string>{"2 0", "2 0"}));
+    EXPECT_EQ(ReadFile(kPictureFile).size(), 54u + 4u * 16u); // 5 × 3 bytes padded to 16, 4 rows
+    const Rgb photo = ExportedPixel(2, 2);
+    EXPECT_NEAR(photo.r, 200, 4);
+    EXPECT_NEAR(photo.g, 100, 4);
+    EXPECT_NEAR(photo.b, 50, 4);
 }
 
 TEST_F(FacefetchTest, TheProcedureAnswers1WhenServedAnd0OtherwiseAndPostsTheReplyAnyway) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace {
 
@@ -216,7 +217,11 @@ INSTANTIATE_TEST_SUITE_P(Lies, HostilePacks, ::testing::ValuesIn(HostileCases())
 TEST(ImagePack, CountsBeyondTheFileEndWithTheFile) {
     const Bytes png = SolidPng(1, 1, 0);
     const RawEntry entry{0, PayloadOffset(1), static_cast<std::uint32_t>(png.size()), 0, 0, 5};
-    EXPECT_EQ(Entries(RawPack(0x7FFFFFFF, {entry}, png)).size(), 1u);
+    // Past the real entry the PNG's bytes read as entries, but the directory stops with the file.
+    const Bytes pack = RawPack(0x7FFFFFFF, {entry}, png);
+    const auto entries = Entries(pack);
+    EXPECT_EQ(entries.size(), (pack.size() - 4) / 24);
+    EXPECT_EQ(entries.front().id, 5);
     EXPECT_TRUE(Entries(RawPack(-3, {entry}, png)).empty());
     EXPECT_TRUE(Entries(Bytes{1, 0}).empty());
 }

@@ -35,7 +35,7 @@ protected:
         return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
     }
 
-    static constexpr std::u16string_view kPackPath = u"\\My Documents\\test.pak";
+    static constexpr const char16_t* kPackPath = u"\\My Documents\\test.pak";
 
 private:
     std::unique_ptr<ce::Device::HostScope> m_scope;

@@ -2,6 +2,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace weathertest {
 
 namespace {
@@ -72,12 +77,18 @@ int LocalServer::AllRequests() const {
 }
 
 std::string LocalServer::RefusedUrl(std::string_view path) {
-    // A port that a server held a moment ago and gave back: nothing listens there now.
+    // A port that the system handed out a moment ago and got back: nothing listens there now.
     int port = 0;
-    {
-        httplib::Server probe;
-        port = probe.bind_to_any_port(kHost);
-    }
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0)
+        ::close(probe);
     return "http://" + std::string(kHost) + ":" + std::to_string(port) + std::string(path);
 }
 

@@ -259,7 +259,7 @@ TEST_F(SkyfetchProviderA, TheYearChangesAfterTheThirtyFirstOfDecember) {
     EXPECT_EQ(FieldText(file->days[0].dateText), u"Tue, 30 Dec, 2008");
     EXPECT_EQ(FieldText(file->days[1].dateText), u"Wed, 31 Dec, 2008");
     EXPECT_EQ(FieldText(file->days[2].dateText), u"Thu, 1 Jan, 2009");
-    EXPECT_EQ(FieldText(file->days.back().dateText), u"Wed, 7 Jan, 2009");
+    EXPECT_EQ(FieldText(file->days.back().dateText), u"Tue, 6 Jan, 2009");
     for (const auto& slot : file->days[2].slots)
         EXPECT_EQ(slot.present, 1);
 

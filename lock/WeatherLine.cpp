@@ -1,0 +1,7 @@
+#include "lock/WeatherLine.h"
+
+namespace lockveil {
+
+void WeatherLine::Draw(ce::HDC) {}
+
+} // namespace lockveil
