@@ -2,8 +2,8 @@
 // and by the Today item. Whatever bytes a damaged file holds, reading it must end without fault, and
 // what was read must write back to a file that reads the same.
 
-#include "weather/WeatherData.h"
 #include "weather/providers/ProviderAParser.h"
+#include "weather/WeatherData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace skyfetch;
     const std::u16string page = Widened(data, size);
     // One page read once stands for all three: joining them is where repeated headers matter.
-    const provider_a::PagePeriods periods = provider_a::ReadTable(provider_a::ExtractTable(page), kImagePrefix);
+    const provider_a::PagePeriods periods =
+        provider_a::ReadTable(provider_a::ExtractTable(page), kImagePrefix);
     CityJob job;
     for (std::size_t i = 0; i < provider_a::kPageCount; ++i)
         provider_a::AppendPage(job, periods);

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         provider_b::SecondPageAddress(*first);
     job.periodCount = provider_b::kPeriodCount;
     const WeatherFile file = provider_b::BuildWeatherFile(job, ce::SYSTEMTIME{});
-    if (file.days.size() != provider_b::kPeriodCount - 1 || (read && job.periods[0].text4 != u"Now" &&
-                                                              page.find(u">Now") != std::u16string::npos))
+    if (file.days.size() != provider_b::kPeriodCount - 1 ||
+        (read && job.periods[0].text4 != u"Now" && page.find(u">Now") != std::u16string::npos))
         std::abort();
     return 0;
 }

@@ -9,7 +9,7 @@
 namespace profilix {
 
 class CLineSession {
-  public:
+public:
     CLineSession() = default;
     ~CLineSession();
     CLineSession(const CLineSession&) = delete;
@@ -23,7 +23,7 @@ class CLineSession {
     // Whether the radio is on, when the phone can tell: it has a radio and the line answers.
     std::optional<bool> RadioOn();
 
-  private:
+private:
     ce::HLINEAPP m_app;
     ce::HLINE m_line;
 };

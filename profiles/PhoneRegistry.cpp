@@ -10,7 +10,7 @@ namespace {
 
 // An open key, closed when it goes.
 class OpenKey {
-  public:
+public:
     static std::optional<OpenKey> Open(const char16_t* path, CPhoneRegistry::KeyMode mode) {
         ce::HKEY key{};
         const ce::LONG status =
@@ -32,7 +32,7 @@ class OpenKey {
     }
     ce::HKEY get() const { return m_key; }
 
-  private:
+private:
     explicit OpenKey(ce::HKEY key) : m_key(key) {}
     ce::HKEY m_key;
 };

@@ -12,7 +12,7 @@
 namespace profilix {
 
 class CPhoneRegistry {
-  public:
+public:
     // Most writes make the key when it is missing; saving and restoring the volumes only write into
     // keys that are already there.
     enum class KeyMode { CreateMissing, ExistingOnly };

@@ -17,27 +17,30 @@ constexpr ce::DWORD kMostCapsBytes = 64 * 1024;
 constexpr ce::DWORD kRingHookSwitchDevs = ce::PHONEHOOKSWITCHDEV_SPEAKER | ce::PHONEHOOKSWITCHDEV_HEADSET;
 
 // The capabilities in a buffer of the given size, as the service filled it.
-struct CapsBuffer {
-    explicit CapsBuffer(ce::DWORD bytes) : size(bytes), storage(std::make_unique<std::byte[]>(bytes)) {
+class CapsBuffer {
+public:
+    explicit CapsBuffer(ce::DWORD bytes) : m_size(bytes), m_storage(std::make_unique<std::byte[]>(bytes)) {
         caps()->dwTotalSize = bytes;
     }
-    ce::PHONECAPS* caps() { return reinterpret_cast<ce::PHONECAPS*>(storage.get()); }
+    ce::PHONECAPS* caps() { return reinterpret_cast<ce::PHONECAPS*>(m_storage.get()); }
+    ce::DWORD size() const { return m_size; }
 
     // The phone name, when the service placed it wholly inside the buffer.
     std::optional<std::u16string> PhoneName() {
         const ce::PHONECAPS* filled = caps();
         const std::uint64_t end = std::uint64_t{filled->dwPhoneNameOffset} + filled->dwPhoneNameSize;
-        if (filled->dwPhoneNameSize == 0 || filled->dwPhoneNameOffset < sizeof(ce::PHONECAPS) || end > size)
+        if (filled->dwPhoneNameSize == 0 || filled->dwPhoneNameOffset < sizeof(ce::PHONECAPS) || end > m_size)
             return std::nullopt;
         std::u16string name(filled->dwPhoneNameSize / sizeof(char16_t), u'\0');
-        std::memcpy(name.data(), storage.get() + filled->dwPhoneNameOffset, name.size() * sizeof(char16_t));
+        std::memcpy(name.data(), m_storage.get() + filled->dwPhoneNameOffset, name.size() * sizeof(char16_t));
         if (const std::size_t zero = name.find(u'\0'); zero != std::u16string::npos)
             name.resize(zero);
         return name;
     }
 
-    ce::DWORD size;
-    std::unique_ptr<std::byte[]> storage;
+private:
+    ce::DWORD m_size;
+    std::unique_ptr<std::byte[]> m_storage;
 };
 
 } // namespace
@@ -90,7 +93,7 @@ bool CPhoneSession::IsCellularPhone(ce::DWORD deviceId) const {
     if (ce::phoneGetDevCaps(m_app, deviceId, kApiVersion, 0, buffer.caps()) != 0)
         return false;
     // The service says how much room the strings need; one larger buffer is asked for, no more.
-    if (buffer.caps()->dwNeededSize > buffer.size) {
+    if (buffer.caps()->dwNeededSize > buffer.size()) {
         if (buffer.caps()->dwNeededSize > kMostCapsBytes)
             return false;
         CapsBuffer larger(buffer.caps()->dwNeededSize);

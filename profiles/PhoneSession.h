@@ -9,7 +9,7 @@
 namespace profilix {
 
 class CPhoneSession {
-  public:
+public:
     CPhoneSession() = default;
     ~CPhoneSession();
     CPhoneSession(const CPhoneSession&) = delete;
@@ -20,7 +20,7 @@ class CPhoneSession {
     // The volume of the speaker and headset, the two hook-switch devices a ring plays through.
     bool SetRingVolume(ce::DWORD volume);
 
-  private:
+private:
     std::optional<ce::DWORD> FindCellularPhone(ce::DWORD deviceCount) const;
     bool IsCellularPhone(ce::DWORD deviceId) const;
 

@@ -9,14 +9,14 @@
 namespace profilix {
 
 class CProfileApplier {
-  public:
+public:
     void Apply(const ProfileSetting& setting);
 
     // The sound mode of the last "SoundMode" setting applied, normal when there was none: the
     // taskbar is told this one.
     int sound_mode() const { return m_soundMode; }
 
-  private:
+private:
     void ApplySoundMode(int mode);
     void SaveVolumes();
     void Mute();

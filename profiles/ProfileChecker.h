@@ -10,11 +10,11 @@
 namespace profilix {
 
 class CProfileChecker {
-  public:
+public:
     // Whether the phone's current value has the setting's index.
     bool Matches(const ProfileSetting& setting) const;
 
-  private:
+private:
     // The phone's current index for the setting's key; nothing when it cannot be read.
     std::optional<int> Current(const ProfileSetting& setting) const;
     int CurrentRingType() const;

@@ -13,7 +13,7 @@
 namespace profilix {
 
 class CProfileFile {
-  public:
+public:
     // Nothing when the file cannot be opened: the profile counts as missing.
     static std::optional<CProfileFile> Open(const std::u16string& path);
 
@@ -24,7 +24,7 @@ class CProfileFile {
     // the name exactly as given.
     static std::u16string PathOf(const std::u16string& programFolder, const std::u16string& name);
 
-  private:
+private:
     struct Closer {
         void operator()(ce::FILE* stream) const { ce::fclose(stream); }
     };

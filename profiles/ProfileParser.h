@@ -11,7 +11,7 @@
 namespace profilix {
 
 class CProfileParser {
-  public:
+public:
     // One line as read (line ends may still be on it). Nothing comes back for a line that is not a
     // setting, names an unknown key, says "Unchanged", or is a volume that the sound mode overrides.
     std::optional<ProfileSetting> ParseLine(std::u16string_view line);
@@ -24,7 +24,7 @@ class CProfileParser {
     // A volume percentage as the file writes it ("55", "55%", "-3") read as a level 0..5.
     static int VolumeLevel(std::u16string_view value);
 
-  private:
+private:
     int m_soundMode = kSoundModeNormal;
 };
 

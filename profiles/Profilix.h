@@ -10,7 +10,7 @@
 namespace profilix {
 
 class CProfilix {
-  public:
+public:
     enum class Request { Apply, Check };
 
     // The command line: a profile name to apply, or "#" and a name to check; white space around it
@@ -23,7 +23,7 @@ class CProfilix {
     // Starts the worker and polls it until it has finished; the program's exit code.
     int Run();
 
-  private:
+private:
     // The worker: the request, then the answer to the Today item.
     void Work();
     void Apply(const std::u16string& path);

@@ -16,14 +16,15 @@ constexpr std::u16string_view kBackslash = u"\\";
 SchedulerSettings SchedulerSettings::Read() {
     SchedulerSettings settings;
     ce::HKEY key;
-    if (ce::RegOpenKeyEx(ce::HKEY_CURRENT_USER, travona::kLumideskKey, 0, ce::KEY_READ, &key) != ce::ERROR_SUCCESS)
+    if (ce::RegOpenKeyEx(ce::HKEY_CURRENT_USER, travona::kLumideskKey, 0, ce::KEY_READ, &key) !=
+        ce::ERROR_SUCCESS)
         return settings;
 
     std::vector<char16_t> folder(kMaxFolderUnits + 1);
     ce::DWORD type = 0;
     ce::DWORD size = static_cast<ce::DWORD>(folder.size() * sizeof(char16_t));
-    if (ce::RegQueryValueEx(key, travona::kPathResValue, nullptr, &type, reinterpret_cast<ce::BYTE*>(folder.data()),
-                            &size) == ce::ERROR_SUCCESS &&
+    if (ce::RegQueryValueEx(key, travona::kPathResValue, nullptr, &type,
+                            reinterpret_cast<ce::BYTE*>(folder.data()), &size) == ce::ERROR_SUCCESS &&
         type == ce::REG_SZ) {
         std::u16string text(folder.data(), size / sizeof(char16_t));
         text.resize(std::min(text.find(u'\0'), kMaxFolderUnits));
@@ -32,8 +33,8 @@ SchedulerSettings SchedulerSettings::Read() {
 
     ce::DWORD index = 0;
     size = sizeof index;
-    if (ce::RegQueryValueEx(key, travona::kValueUpdateAutoValue, nullptr, &type, reinterpret_cast<ce::BYTE*>(&index),
-                            &size) == ce::ERROR_SUCCESS &&
+    if (ce::RegQueryValueEx(key, travona::kValueUpdateAutoValue, nullptr, &type,
+                            reinterpret_cast<ce::BYTE*>(&index), &size) == ce::ERROR_SUCCESS &&
         type == ce::REG_DWORD)
         settings.intervalIndex = index;
     ce::RegCloseKey(key);

@@ -10,7 +10,7 @@ namespace chimecart {
 struct SchedulerSettings {
     static constexpr std::size_t kMaxFolderUnits = 259;
 
-    std::u16string folder;       // "PathRes"; empty when missing, so the programs are looked for in "\"
+    std::u16string folder;           // "PathRes"; empty when missing, so the programs are looked for in "\"
     std::uint32_t intervalIndex = 0; // "ValueUpdateAuto"
 
     static SchedulerSettings Read();

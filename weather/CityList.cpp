@@ -41,7 +41,8 @@ std::optional<CityEntry> ParseEntry(std::u16string_view entry) {
 
 std::vector<CityEntry> CityList::Parse(std::u16string_view line) {
     std::vector<CityEntry> cities;
-    for (std::size_t end = line.find(kEntryEnd); end != std::u16string_view::npos; end = line.find(kEntryEnd)) {
+    for (std::size_t end = line.find(kEntryEnd); end != std::u16string_view::npos;
+         end = line.find(kEntryEnd)) {
         if (auto city = ParseEntry(line.substr(0, end)))
             cities.push_back(std::move(*city));
         line.remove_prefix(end + 1);

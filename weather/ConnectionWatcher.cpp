@@ -24,7 +24,8 @@ ce::CONNMGR_CONNECTIONINFO ConnectionInfo(const ce::GUID& network) {
 }
 } // namespace
 
-CConnectionWatcher::CConnectionWatcher() : m_stopEvent(ce::CreateEvent(nullptr, ce::FALSE, ce::FALSE, nullptr)) {}
+CConnectionWatcher::CConnectionWatcher()
+    : m_stopEvent(ce::CreateEvent(nullptr, ce::FALSE, ce::FALSE, nullptr)) {}
 
 void CConnectionWatcher::Close() {
     if (m_thread)
@@ -52,12 +53,24 @@ ce::HRESULT CConnectionWatcher::OnStatus(ce::DWORD status) {
     return ce::S_OK;
 }
 
-ce::HRESULT CConnectionWatcher::OnStart() { return ce::S_OK; }
-ce::HRESULT CConnectionWatcher::OnFailed() { return ce::E_FAIL; }
-ce::HRESULT CConnectionWatcher::OnConnected() { return ce::S_OK; }
-ce::HRESULT CConnectionWatcher::OnDisconnected() { return ce::E_FAIL; }
-ce::HRESULT CConnectionWatcher::OnWaiting() { return ce::S_OK; }
-ce::HRESULT CConnectionWatcher::OnEnd() { return ce::S_OK; }
+ce::HRESULT CConnectionWatcher::OnStart() {
+    return ce::S_OK;
+}
+ce::HRESULT CConnectionWatcher::OnFailed() {
+    return ce::E_FAIL;
+}
+ce::HRESULT CConnectionWatcher::OnConnected() {
+    return ce::S_OK;
+}
+ce::HRESULT CConnectionWatcher::OnDisconnected() {
+    return ce::E_FAIL;
+}
+ce::HRESULT CConnectionWatcher::OnWaiting() {
+    return ce::S_OK;
+}
+ce::HRESULT CConnectionWatcher::OnEnd() {
+    return ce::S_OK;
+}
 
 bool CConnectionWatcher::MapAddress(const std::u16string& address) {
     m_address = address;
@@ -75,8 +88,9 @@ bool CConnectionWatcher::Probe() {
     bool available = false;
     if (ce::WaitForSingleObject(probe, kProbeWaitMs) == ce::WAIT_OBJECT_0) {
         ce::DWORD status = ce::CONNMGR_STATUS_UNKNOWN;
-        available = ce::SUCCEEDED(ce::ConnMgrConnectionStatus(probe, &status)) &&
-                    (status == ce::CONNMGR_STATUS_CONNECTED || status == ce::CONNMGR_STATUS_CONNECTIONDISABLED);
+        available =
+            ce::SUCCEEDED(ce::ConnMgrConnectionStatus(probe, &status)) &&
+            (status == ce::CONNMGR_STATUS_CONNECTED || status == ce::CONNMGR_STATUS_CONNECTIONDISABLED);
     }
     ce::ConnMgrReleaseConnection(probe, kReleaseUncached);
     return available;
@@ -85,7 +99,8 @@ bool CConnectionWatcher::Probe() {
 bool CConnectionWatcher::Open() {
     if (!m_stopEvent)
         return false;
-    m_thread = ce::CreateThread(nullptr, 0, [this](void*) { return ConnectionThread(); }, nullptr, 0, nullptr);
+    m_thread = ce::CreateThread(
+        nullptr, 0, [this](void*) { return ConnectionThread(); }, nullptr, 0, nullptr);
     return static_cast<bool>(m_thread);
 }
 

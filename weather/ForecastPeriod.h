@@ -16,9 +16,9 @@ struct ForecastPeriod {
     static constexpr std::size_t kText3Units = 50;
     static constexpr std::size_t kText4Units = 20;
 
-    std::u16string text1; // provider A: period header; provider B: icon file name
-    std::u16string text2; // provider A: sky picture; provider B: condition words
-    std::u16string text3; // provider A: precipitation picture
+    std::u16string text1;                           // provider A: period header; provider B: icon file name
+    std::u16string text2;                           // provider A: sky picture; provider B: condition words
+    std::u16string text3;                           // provider A: precipitation picture
     std::array<std::int32_t, kValueCount> values{}; // three pairs, each (second, first)
     std::u16string text4; // provider A: wind direction letters; provider B: period heading
     std::int32_t windLow = 0;

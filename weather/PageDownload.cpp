@@ -73,7 +73,8 @@ std::optional<std::u16string> ReadPage(const std::u16string& file) {
 
 } // namespace
 
-std::optional<std::u16string> PageDownload::Fetch(const std::u16string& address, const std::u16string& targetFile) {
+std::optional<std::u16string> PageDownload::Fetch(const std::u16string& address,
+                                                  const std::u16string& targetFile) {
     // A file left by an earlier, abandoned download must never pass for this page.
     ce::DeleteFile(targetFile.c_str());
     auto state = std::make_shared<DownloadState>(address, targetFile);

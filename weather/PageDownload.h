@@ -21,7 +21,8 @@ public:
 
     // The page text, converted chunk by chunk from the device's ANSI code page; nothing when no try
     // succeeded, the wait ran out or the page is too large. The file is deleted after reading.
-    static std::optional<std::u16string> Fetch(const std::u16string& address, const std::u16string& targetFile);
+    static std::optional<std::u16string> Fetch(const std::u16string& address,
+                                               const std::u16string& targetFile);
 };
 
 } // namespace skyfetch

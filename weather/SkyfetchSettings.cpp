@@ -31,7 +31,8 @@ void ReadText(ce::HKEY key, const char16_t* name, std::u16string& value) {
 SkyfetchSettings SkyfetchSettings::Read() {
     SkyfetchSettings settings;
     ce::HKEY key;
-    if (ce::RegOpenKeyEx(ce::HKEY_CURRENT_USER, travona::kSkyfetchKey, 0, ce::KEY_READ, &key) != ce::ERROR_SUCCESS)
+    if (ce::RegOpenKeyEx(ce::HKEY_CURRENT_USER, travona::kSkyfetchKey, 0, ce::KEY_READ, &key) !=
+        ce::ERROR_SUCCESS)
         return settings;
     ReadText(key, travona::kSiteRootAValue, settings.siteRootA);
     ReadText(key, travona::kSiteRootBValue, settings.siteRootB);

@@ -10,7 +10,8 @@ namespace skyfetch {
 
 class CSkyfetchWatcher final : public CConnectionWatcher {
 public:
-    CSkyfetchWatcher(std::atomic<bool>& done, std::atomic<bool>& success) : m_done(done), m_success(success) {}
+    CSkyfetchWatcher(std::atomic<bool>& done, std::atomic<bool>& success)
+        : m_done(done), m_success(success) {}
 
     ce::HRESULT OnFailed() override;
     ce::HRESULT OnConnected() override;

@@ -6,8 +6,12 @@
 namespace skyfetch {
 
 namespace {
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 } // namespace
 
 std::int32_t ReadInteger(std::u16string_view text) {
@@ -65,7 +69,8 @@ std::u16string CutToField(std::u16string_view text, std::size_t fieldUnits) {
     return std::u16string(text.substr(0, fieldUnits == 0 ? 0 : fieldUnits - 1));
 }
 
-Found Between(std::u16string_view haystack, std::size_t from, std::u16string_view open, std::u16string_view close) {
+Found Between(std::u16string_view haystack, std::size_t from, std::u16string_view open,
+              std::u16string_view close) {
     const std::size_t at = haystack.find(open, from);
     if (at == std::u16string_view::npos)
         return {};

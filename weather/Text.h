@@ -31,6 +31,7 @@ struct Found {
     std::size_t closeAt = std::u16string_view::npos;
     explicit operator bool() const { return closeAt != std::u16string_view::npos; }
 };
-Found Between(std::u16string_view haystack, std::size_t from, std::u16string_view open, std::u16string_view close);
+Found Between(std::u16string_view haystack, std::size_t from, std::u16string_view open,
+              std::u16string_view close);
 
 } // namespace skyfetch

@@ -20,12 +20,15 @@ ce::LPARAM Plus(std::int32_t slot, int base) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot) + static_cast<std::uint32_t>(base));
 }
 
-bool InReplySlots(std::int32_t slot) { return slot >= travona::kReplySlotFirst && slot <= travona::kReplySlotLast; }
+bool InReplySlots(std::int32_t slot) {
+    return slot >= travona::kReplySlotFirst && slot <= travona::kReplySlotLast;
+}
 
 } // namespace
 
 CUpdateRun::CUpdateRun(const std::u16string& commandLine)
-    : m_request(UpdateRequest::Parse(commandLine)), m_context(UpdateContext::ForThisProcess(SkyfetchSettings::Read())),
+    : m_request(UpdateRequest::Parse(commandLine)),
+      m_context(UpdateContext::ForThisProcess(SkyfetchSettings::Read())),
       m_watcher(m_connectionDone, m_connectionSuccess) {}
 
 int CUpdateRun::Run() {
@@ -62,8 +65,9 @@ int CUpdateRun::Run() {
         if (m_request.mode == kModeAll) {
             SendUpdateMessage(travona::kUpdateEndedParam, travona::kUpdateEndedParam);
         } else if (m_request.mode >= 0 && m_request.mode <= travona::kReplySlotLast) {
-            SendUpdateMessage(m_request.mode, Plus(m_request.replySlot, m_cityWritten ? travona::kReplyWrittenBase
-                                                                                      : travona::kReplyFailedBase));
+            SendUpdateMessage(m_request.mode,
+                              Plus(m_request.replySlot,
+                                   m_cityWritten ? travona::kReplyWrittenBase : travona::kReplyFailedBase));
         } else if (m_request.mode > travona::kReplySlotLast) {
             SendUpdateMessage(m_request.mode, travona::kReplyNoSlot);
         }

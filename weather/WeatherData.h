@@ -82,7 +82,8 @@ static_assert(offsetof(PartSlot, windLow) == 152 && offsetof(PartSlot, windHigh)
 static_assert(sizeof(DayRecord) == 740 && std::is_trivially_copyable_v<DayRecord>);
 static_assert(offsetof(DayRecord, slots) == 100);
 static_assert(sizeof(WeatherFileHeader) == 24 && std::is_trivially_copyable_v<WeatherFileHeader>);
-static_assert(offsetof(WeatherFileHeader, dayCount) == 16 && offsetof(WeatherFileHeader, firstPartIndex) == 20);
+static_assert(offsetof(WeatherFileHeader, dayCount) == 16 &&
+              offsetof(WeatherFileHeader, firstPartIndex) == 20);
 
 // No writer makes more days than it has forecast periods (33), so a header that claims more is not
 // believed beyond that; it would otherwise make a reader allocate whatever a damaged file says.

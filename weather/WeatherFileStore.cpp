@@ -79,7 +79,8 @@ bool WeatherFileStore::Write(std::u16string_view cityKey, const WeatherFile& fil
     ce::CreateDirectory(folder.c_str(), nullptr); // normally there already
     const std::u16string path = PathOf(cityKey);
     // Two updates of one city may run at once; each writes its own aside file.
-    const std::u16string aside = path + u"." + Decimal(ce::GetCurrentProcessId()) + std::u16string(kAsideSuffix);
+    const std::u16string aside =
+        path + u"." + Decimal(ce::GetCurrentProcessId()) + std::u16string(kAsideSuffix);
     const std::vector<std::uint8_t> bytes = EncodeWeatherFile(file);
 
     bool written = false;
@@ -89,8 +90,9 @@ bool WeatherFileStore::Write(std::u16string_view cityKey, const WeatherFile& fil
         if (!out.ok())
             return false;
         ce::DWORD done = 0;
-        written = ce::WriteFile(out.get(), bytes.data(), static_cast<ce::DWORD>(bytes.size()), &done, nullptr) &&
-                  done == bytes.size() && ce::FlushFileBuffers(out.get());
+        written =
+            ce::WriteFile(out.get(), bytes.data(), static_cast<ce::DWORD>(bytes.size()), &done, nullptr) &&
+            done == bytes.size() && ce::FlushFileBuffers(out.get());
         written = out.Close() && written;
     }
     if (written && ce::MoveFileEx(aside.c_str(), path.c_str(), ce::MOVEFILE_REPLACE_EXISTING))

@@ -4,6 +4,8 @@
 #include "device/console/ConditionCommands.h"
 #include "device/console/Console.h"
 
+#include "device/console/ContactCommands.h"
+
 #if __has_include("device/console/WeatherCommands.h")
 #include "device/console/WeatherCommands.h"
 #endif
@@ -12,6 +14,7 @@ namespace travona {
 
 void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
+    RegisterContactCommands(console);
 #if __has_include("device/console/WeatherCommands.h")
     RegisterWeatherCommands(console);
 #endif

@@ -11,7 +11,8 @@ namespace {
 std::string Listing(const std::vector<ce::RunAtTimeService::Registration>& registrations) {
     std::string text;
     for (const auto& registration : registrations)
-        text += ce::WideToUtf8(registration.path) + " " + ce::RunAtTimeService::FormatTime(registration.time) + "\n";
+        text += ce::WideToUtf8(registration.path) + " " +
+                ce::RunAtTimeService::FormatTime(registration.time) + "\n";
     return text;
 }
 
@@ -29,7 +30,9 @@ std::vector<std::pair<std::string, std::string>> NetworkStatus(ce::Device& devic
     return {{"network", std::string(ce::NetworkConditionName(device.service<ce::NetService>().condition()))}};
 }
 
-std::string RunAtTimeListing(const std::filesystem::path& root) { return Listing(ce::RunAtTimeService::Load(root)); }
+std::string RunAtTimeListing(const std::filesystem::path& root) {
+    return Listing(ce::RunAtTimeService::Load(root));
+}
 
 ConsoleResult AtCommand(Console& console, const Console::Args& args) {
     if (args.size() != 1)

@@ -43,10 +43,11 @@ std::u16string WeatherFolderOfSuite() {
         std::vector<char16_t> buffer(kMaxFolderUnits + 1);
         ce::DWORD type = 0;
         ce::DWORD size = kMaxFolderUnits * sizeof(char16_t);
-        if (ce::RegQueryValueEx(key, kPathResValue, nullptr, &type, reinterpret_cast<ce::BYTE*>(buffer.data()),
-                                &size) == ce::ERROR_SUCCESS &&
+        if (ce::RegQueryValueEx(key, kPathResValue, nullptr, &type,
+                                reinterpret_cast<ce::BYTE*>(buffer.data()), &size) == ce::ERROR_SUCCESS &&
             type == ce::REG_SZ)
-            folder.assign(buffer.data(), std::find(buffer.data(), buffer.data() + size / sizeof(char16_t), u'\0'));
+            folder.assign(buffer.data(),
+                          std::find(buffer.data(), buffer.data() + size / sizeof(char16_t), u'\0'));
         ce::RegCloseKey(key);
     }
     if (folder.empty())
@@ -96,8 +97,9 @@ void RefreshWeatherOnUpdateMessage(ce::UINT message, ce::WPARAM wParam, ce::LPAR
     if (!summary)
         return;
     ce::HKEY key;
-    if (ce::RegCreateKeyEx(ce::HKEY_CURRENT_USER, kLumideskWeatherKey, 0, nullptr, ce::REG_OPTION_NON_VOLATILE,
-                           ce::KEY_WRITE, nullptr, &key, nullptr) != ce::ERROR_SUCCESS)
+    if (ce::RegCreateKeyEx(ce::HKEY_CURRENT_USER, kLumideskWeatherKey, 0, nullptr,
+                           ce::REG_OPTION_NON_VOLATILE, ce::KEY_WRITE, nullptr, &key,
+                           nullptr) != ce::ERROR_SUCCESS)
         return;
     SetDword(key, kIdIconValue, summary->idIcon);
     SetDword(key, kMinValue, summary->min);

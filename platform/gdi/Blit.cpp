@@ -13,6 +13,13 @@ namespace {
 
 constexpr std::uint32_t kColourMask = 0x00FFFFFF;
 constexpr BYTE kSrcCopy = 0xCC;
+// Coordinates and sizes beyond this are no picture of the phone's; refusing them keeps the arithmetic
+// inside int.
+constexpr int kMaxCoordinate = 1 << 28;
+
+bool Reasonable(int v) {
+    return v > -kMaxCoordinate && v < kMaxCoordinate;
+}
 
 // One axis of the blit: where destination pixel i (0 <= i < size) takes its source pixel from.
 struct Axis {
@@ -69,6 +76,9 @@ void CopyRows(Canvas& dst, const Canvas& src, const RECT& target, int shiftX, in
 void Blit(Canvas& dst, const Canvas* source, const BlitParams& p) {
     if (!dst.has_target() || p.width == 0 || p.height == 0)
         return;
+    for (const int v : {p.x, p.y, p.width, p.height, p.src_x, p.src_y, p.src_width, p.src_height})
+        if (!Reasonable(v))
+            return;
     const bool readsSource = RopUsesSource(p.rop) || p.transparent.has_value();
     if (!readsSource) {
         const Axis ax(p.x, p.width, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace ce {
 
@@ -48,9 +49,14 @@ const void* Canvas::target() const {
 }
 
 RECT Canvas::ToDevice(const RECT& logical) const {
-    RECT r = logical;
-    OffsetRect(&r, m_origin.x, m_origin.y);
-    return r;
+    // Saturating, so that a rectangle reaching to the ends of the number range cannot wrap round.
+    auto shift = [](LONG v, LONG by) {
+        const long long sum = static_cast<long long>(v) + by;
+        return static_cast<LONG>(
+            std::clamp<long long>(sum, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+    };
+    return RECT{shift(logical.left, m_origin.x), shift(logical.top, m_origin.y),
+                shift(logical.right, m_origin.x), shift(logical.bottom, m_origin.y)};
 }
 
 RECT Canvas::Clipped(const RECT& logical) const {

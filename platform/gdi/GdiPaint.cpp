@@ -7,6 +7,7 @@
 #include "platform/user/Rect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr COLORREF kInvert = 0xFFFFFF;
 constexpr int kDashOn = 18; // a dashed pen's dash and gap, in pixels along the line
 constexpr int kDashOff = 6;
+constexpr long long kLongLine = 1 << 14;
 
 ColourRules RulesFor(const DeviceContext::State& destination, COLORREF sourceBackground) {
     return ColourRules{destination.text_colour, destination.background_colour, sourceBackground};
@@ -55,9 +57,50 @@ BOOL DoBlit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     return TRUE;
 }
 
+// Cuts a line to the part that can reach the clip (Liang and Barsky). Only lines far longer than any
+// screen are cut, so that a wild coordinate costs no more than what can show.
+bool CutToClip(const Canvas& canvas, int margin, POINT& a, POINT& b) {
+    const RECT clip = canvas.clip();
+    const double left = clip.left - canvas.origin().x - margin;
+    const double right = clip.right - canvas.origin().x + margin;
+    const double top = clip.top - canvas.origin().y - margin;
+    const double bottom = clip.bottom - canvas.origin().y + margin;
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    double from = 0;
+    double to = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+    }
+    if (from > to)
+        return false;
+    const POINT start{static_cast<LONG>(std::lround(a.x + from * dx)),
+                      static_cast<LONG>(std::lround(a.y + from * dy))};
+    if (to < 1)
+        b = POINT{static_cast<LONG>(std::lround(a.x + to * dx)),
+                  static_cast<LONG>(std::lround(a.y + to * dy))};
+    a = start;
+    return true;
+}
+
 // A line from a to b, without b, with the pen's width and dashes.
 void DrawLine(Canvas& canvas, const Pen& pen, POINT a, POINT b) {
     if (!pen.draws())
+        return;
+    const long long longest = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                       std::llabs(static_cast<long long>(b.y) - a.y));
+    if (longest > kLongLine && !CutToClip(canvas, pen.width() + 1, a, b))
         return;
     const int dx = std::abs(b.x - a.x);
     const int dy = -std::abs(b.y - a.y);

@@ -22,6 +22,13 @@ LOGFONT SystemLogFont() {
     return lf;
 }
 
+constexpr DWORD kNoOwner = 0;
+
+// What a program makes is its process's; the phone frees it when the process ends.
+DWORD CallerProcess() {
+    return OnDeviceThread() ? CurrentProcess().id() : kNoOwner;
+}
+
 template <class T> std::shared_ptr<T> As(std::shared_ptr<GdiObject> object, GdiObjectType type) {
     if (!object || object->type() != type)
         return nullptr;
@@ -30,7 +37,9 @@ template <class T> std::shared_ptr<T> As(std::shared_ptr<GdiObject> object, GdiO
 
 } // namespace
 
-GdiState::GdiState(Device&) : GdiState(FontLibrary::DefaultDirectories()) {}
+GdiState::GdiState(Device& device) : GdiState(FontLibrary::DefaultDirectories()) {
+    device.AddProcessExitHook([this](Process& process) { ReleaseProcess(process.id()); });
+}
 
 GdiState::GdiState(std::vector<std::filesystem::path> fontDirectories) : m_fonts(std::move(fontDirectories)) {
     AddStock(WHITE_BRUSH, std::make_shared<Brush>(Brush::Style::Solid, kWhite));
@@ -48,16 +57,16 @@ GdiState::GdiState(std::vector<std::filesystem::path> fontDirectories) : m_fonts
     // Every fresh memory DC holds this one 1 x 1 monochrome bitmap.
     auto bitmap = std::make_shared<Bitmap>(std::make_shared<MonoSurface>(1, 1));
     bitmap->set_stock();
-    m_defaultBitmap = Selection<Bitmap>{HGDIOBJ{m_objects.Add(bitmap)}, bitmap};
+    m_defaultBitmap = Selection<Bitmap>{HGDIOBJ{m_objects.Add(bitmap, kNoOwner)}, bitmap};
 }
 
 void GdiState::AddStock(int index, std::shared_ptr<GdiObject> object) {
     object->set_stock();
-    m_stock[static_cast<std::size_t>(index)] = HGDIOBJ{m_objects.Add(std::move(object))};
+    m_stock[static_cast<std::size_t>(index)] = HGDIOBJ{m_objects.Add(std::move(object), kNoOwner)};
 }
 
 HGDIOBJ GdiState::Add(std::shared_ptr<GdiObject> object) {
-    return HGDIOBJ{m_objects.Add(std::move(object))};
+    return HGDIOBJ{m_objects.Add(std::move(object), CallerProcess())};
 }
 
 std::shared_ptr<GdiObject> GdiState::Object(HGDIOBJ handle) const {
@@ -112,7 +121,7 @@ HDC GdiState::CreateMemoryDC() {
     d.brush.object->AddSelection();
     d.pen.object->AddSelection();
     d.font.object->AddSelection();
-    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d)))};
+    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d)), CallerProcess())};
 }
 
 HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
@@ -123,11 +132,21 @@ HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RE
     d.brush.object->AddSelection();
     d.pen.object->AddSelection();
     d.font.object->AddSelection();
-    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d), std::move(surface), origin, clip))};
+    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d), std::move(surface), origin, clip),
+                         CallerProcess())};
 }
 
 std::shared_ptr<DeviceContext> GdiState::Dc(HDC handle) const {
     return m_dcs.Find(handle.value);
+}
+
+void GdiState::ReleaseSelectionsLocked(DeviceContext& dc) {
+    if (dc.memory())
+        if (auto bitmap = dc.bitmap().object)
+            bitmap->RemoveSelection();
+    dc.brush().object->RemoveSelection();
+    dc.pen().object->RemoveSelection();
+    dc.font().object->RemoveSelection();
 }
 
 bool GdiState::DeleteDC(HDC handle) {
@@ -135,13 +154,18 @@ bool GdiState::DeleteDC(HDC handle) {
     auto dc = m_dcs.Remove(handle.value);
     if (!dc)
         return false;
-    if (dc->memory())
-        if (auto bitmap = dc->bitmap().object)
-            bitmap->RemoveSelection();
-    dc->brush().object->RemoveSelection();
-    dc->pen().object->RemoveSelection();
-    dc->font().object->RemoveSelection();
+    ReleaseSelectionsLocked(*dc);
     return true;
+}
+
+void GdiState::ReleaseProcess(DWORD processId) {
+    std::lock_guard guard(m_selectionLock);
+    // DCs first, so that the objects they held are free to go. An object that another process's DC
+    // still holds stays alive for that DC, but its handle is gone.
+    for (const auto& dc : m_dcs.RemoveOwnedBy(processId))
+        ReleaseSelectionsLocked(*dc);
+    m_objects.RemoveOwnedBy(processId);
+    m_icons.RemoveOwnedBy(processId);
 }
 
 template <class T> HGDIOBJ GdiState::SwapLocked(DeviceContext& dc, Selection<T> next) {
@@ -180,7 +204,7 @@ HGDIOBJ GdiState::Select(HDC dcHandle, HGDIOBJ handle) {
 }
 
 HICON GdiState::AddIcon(std::shared_ptr<Icon> icon) {
-    return HICON{m_icons.Add(std::move(icon))};
+    return HICON{m_icons.Add(std::move(icon), CallerProcess())};
 }
 std::shared_ptr<Icon> GdiState::FindIcon(HICON handle) const {
     return m_icons.Find(handle.value);

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing state of one device: its GDI objects, DCs and icons with their handles, the stock
-// objects, and the fonts with their glyph caches. Handles are looked up under the tables' own locks;
+// objects, and the fonts with their glyph caches. What a process made and left behind is freed when
+// the process ends, as on the phone. Handles are looked up under the tables' own locks;
 // choosing and deleting selected objects goes through one selection lock, so that "a bitmap is in one
 // DC at a time" and "a selected object is not deleted" hold whatever the threads do.
 
@@ -23,7 +24,7 @@ namespace ce {
 class GdiState final : public DeviceService {
 public:
     explicit GdiState(Device& device);
-    // A state of its own, with fonts looked for in `fontDirectories`.
+    // A state of its own, not tied to a device's processes, with fonts looked for in `fontDirectories`.
     explicit GdiState(std::vector<std::filesystem::path> fontDirectories = FontLibrary::DefaultDirectories());
 
     FontLibrary& fonts() { return m_fonts; }
@@ -48,6 +49,9 @@ public:
     std::shared_ptr<Icon> FindIcon(HICON handle) const;
     bool DestroyIcon(HICON handle);
 
+    // Frees every object, DC and icon the process made.
+    void ReleaseProcess(DWORD processId);
+
     std::size_t object_count() const { return m_objects.size(); }
     std::size_t dc_count() const { return m_dcs.size(); }
 
@@ -60,6 +64,7 @@ private:
     void AddStock(int index, std::shared_ptr<GdiObject> object);
     DeviceContext::Defaults Defaults() const;
     template <class T> HGDIOBJ SwapLocked(DeviceContext& dc, Selection<T> next);
+    void ReleaseSelectionsLocked(DeviceContext& dc);
 
     // Declared first so that it goes last: fonts refer to its strikes.
     FontLibrary m_fonts;

@@ -190,6 +190,35 @@ TEST_F(GdiTest, SelectObjectReturnsThePreviousOfItsKind) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
 }
 
+TEST_F(GdiTest, WhatAProcessLeavesBehindGoesWithIt) {
+    const std::size_t objectsBefore = CurrentGdi().object_count();
+    const std::size_t dcsBefore = CurrentGdi().dc_count();
+    Paper paper = MakePaper(4, 4, kWhite);
+    HBRUSH brush;
+    HDC dc;
+    HICON icon;
+    std::thread([&] {
+        Device::HostScope other(device(), u"\\Windows\\other.exe");
+        brush = CreateSolidBrush(kRed);
+        dc = CreateCompatibleDC(HDC{});
+        SelectObject(dc, CreateCompatibleBitmap(dc, 4, 4));
+        ICONINFO info;
+        info.hbmMask = CreateBitmap(4, 8, 1, 1, nullptr);
+        icon = CreateIconIndirect(&info);
+        // Handed to a DC of the process that stays.
+        SelectObject(paper.dc, brush);
+    }).join();
+
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_FALSE(DeleteDC(dc));
+    EXPECT_FALSE(DestroyIcon(icon));
+    EXPECT_EQ(CurrentGdi().object_count(), objectsBefore + 1);
+    EXPECT_EQ(CurrentGdi().dc_count(), dcsBefore + 1);
+    // The brush lives on in the DC that holds it.
+    ASSERT_TRUE(PatBlt(paper.dc, 0, 0, 4, 4, PATCOPY));
+    EXPECT_EQ(GetPixel(paper.dc, 1, 1), kRed);
+}
+
 TEST_F(GdiTest, ObjectTableHoldsUpUnderSeveralThreads) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 200;

@@ -3,6 +3,7 @@
 #include "tests/gdi/GdiFixture.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace gditest {
@@ -166,6 +167,18 @@ TEST_F(SurfaceDcTest, NoPrimitiveWritesOutsideTheClip) {
              LineTo(d, 30, 3);
              MoveToEx(d, -10, -10, nullptr);
              LineTo(d, 30, 30);
+         }},
+        {"far-reaching line",
+         [](HDC d) {
+             SelectObject(d, GetStockObject(WHITE_PEN));
+             MoveToEx(d, -1000000000, 3, nullptr);
+             LineTo(d, 1000000000, 3);
+         }},
+        {"FillRect over the whole number range",
+         [](HDC d) {
+             const RECT all{std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min(),
+                            std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()};
+             FillRect(d, &all, GetStockObject(WHITE_BRUSH));
          }},
         {"thick pen",
          [](HDC d) {

@@ -62,17 +62,20 @@ private:
 };
 
 // Capabilities in a buffer of the given size.
-struct Caps {
-    explicit Caps(ce::DWORD bytes) : storage(std::make_unique<std::byte[]>(bytes)) {
+class Caps {
+public:
+    explicit Caps(ce::DWORD bytes) : m_storage(std::make_unique<std::byte[]>(bytes)) {
         get()->dwTotalSize = bytes;
     }
-    ce::PHONECAPS* get() { return reinterpret_cast<ce::PHONECAPS*>(storage.get()); }
+    ce::PHONECAPS* get() { return reinterpret_cast<ce::PHONECAPS*>(m_storage.get()); }
     std::u16string Name() {
         std::u16string name(get()->dwPhoneNameSize / sizeof(char16_t), u'\0');
-        std::memcpy(name.data(), storage.get() + get()->dwPhoneNameOffset, get()->dwPhoneNameSize);
+        std::memcpy(name.data(), m_storage.get() + get()->dwPhoneNameOffset, get()->dwPhoneNameSize);
         return name;
     }
-    std::unique_ptr<std::byte[]> storage;
+
+private:
+    std::unique_ptr<std::byte[]> m_storage;
 };
 
 TEST_F(PhoneServices, CapabilitiesSayWhenTheyNeedALargerBuffer) {

@@ -321,30 +321,43 @@ TEST_F(ProfilixApply, TheProgramEndsAtTheNextPollAfterTheWork) {
 namespace profilix::testing {
 namespace {
 
-// A program that takes the phone with owner privilege and ends without giving it back.
+// A program that takes the phone with owner privilege and watches the line, and ends without giving
+// either back.
 class ProfilixAfterAPhoneHog : public ProfilixFixture {
 protected:
     void RegisterTestImages(ce::Device& device) override {
         device.RegisterImage(u"phonehog", [](ce::HINSTANCE, const std::u16string&, int) {
-            ce::HPHONEAPP app;
             ce::DWORD count = 0;
             ce::DWORD version = ce::TAPI_CURRENT_VERSION;
-            ce::PHONEINITIALIZEEXPARAMS params;
-            params.dwOptions = ce::PHONEINITIALIZEEXOPTION_USEEVENT;
+            ce::PHONEINITIALIZEEXPARAMS phoneParams;
+            phoneParams.dwOptions = ce::PHONEINITIALIZEEXOPTION_USEEVENT;
+            ce::HPHONEAPP phoneApp;
             ce::HPHONE phone;
-            if (ce::phoneInitializeEx(&app, ce::HINSTANCE{}, {}, u"Hog", &count, &version, &params) != 0 ||
-                ce::phoneOpen(app, 0, &phone, version, 0, 0, ce::PHONEPRIVILEGE_OWNER) != 0)
+            if (ce::phoneInitializeEx(&phoneApp, ce::HINSTANCE{}, {}, u"Hog", &count, &version,
+                                      &phoneParams) != 0 ||
+                ce::phoneOpen(phoneApp, 0, &phone, version, 0, 0, ce::PHONEPRIVILEGE_OWNER) != 0)
+                return 1;
+            ce::LINEINITIALIZEEXPARAMS lineParams;
+            lineParams.dwOptions = ce::LINEINITIALIZEEXOPTION_USEEVENT;
+            ce::HLINEAPP lineApp;
+            ce::HLINE line;
+            if (ce::lineInitializeEx(&lineApp, ce::HINSTANCE{}, {}, u"Hog", &count, &version, &lineParams) !=
+                    0 ||
+                ce::lineOpen(lineApp, 0, &line, version, 0, 0, ce::LINECALLPRIVILEGE_MONITOR, 0, nullptr) !=
+                    0)
                 return 1;
             return 0;
         });
     }
 };
 
-TEST_F(ProfilixAfterAPhoneHog, TheRingVolumeIsSetOnceTheHogHasEnded) {
+TEST_F(ProfilixAfterAPhoneHog, WhatAnEndedProgramHeldIsFreeAgain) {
     InstallImage(u"\\Windows\\hog.exe", "phonehog");
     std::shared_ptr<ce::Process> hog = Start(u"\\Windows\\hog.exe");
     ASSERT_TRUE(hog);
     ASSERT_EQ(WaitExit(*hog), 0u);
+    EXPECT_EQ(device().service<ce::PhoneService>().open_phone_count(), 0);
+    EXPECT_EQ(device().service<ce::LineService>().open_line_count(), 0);
     WriteProfile(u"Ring", "RingVolume=20\r\n");
 
     RunProfilix(u"Ring");

@@ -42,7 +42,7 @@ inline std::string TaskbarMessage(int soundMode) {
 }
 
 class ProfilixFixture : public travona::testing::DeviceFixture {
-  protected:
+protected:
     void SetUp() override;
 
     // Puts a profile file into the profiles folder beside Profilix.exe.

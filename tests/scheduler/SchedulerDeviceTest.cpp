@@ -23,7 +23,9 @@ void SchedulerDeviceTest::SetUp() {
     InstallImage(kServiceExe, kServiceImage);
 }
 
-void SchedulerDeviceTest::StartRunAtTimeService() { Start(kServiceExe); }
+void SchedulerDeviceTest::StartRunAtTimeService() {
+    Start(kServiceExe);
+}
 
 bool SchedulerDeviceTest::SuiteRunning() {
     for (const auto& process : device().Processes())
@@ -52,7 +54,9 @@ std::vector<std::string> SchedulerDeviceTest::TodayMessages() {
     return today;
 }
 
-void SchedulerDeviceTest::ClearMessages() { device().service<travona::StandInLog>().Clear(); }
+void SchedulerDeviceTest::ClearMessages() {
+    device().service<travona::StandInLog>().Clear();
+}
 
 std::vector<ce::RunAtTimeService::Registration> SchedulerDeviceTest::Pending() {
     return device().service<ce::RunAtTimeService>().Pending();

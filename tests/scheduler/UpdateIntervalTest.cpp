@@ -1,5 +1,5 @@
-#include "scheduler/SchedulerSettings.h"
 #include "scheduler/UpdateInterval.h"
+#include "scheduler/SchedulerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ ce::SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second
 
 TEST(UpdateInterval, EachIndexHasItsInterval) {
     const std::pair<std::uint32_t, std::int64_t> cases[] = {
-        {0, 600},   {1, 1200},  {2, 1800},  {3, 3000},      {4, 3600},         {5, 7200},
-        {6, 21600}, {7, 43200}, {8, 86400}, {9, 600},       {4294967295u, 600},
+        {0, 600},   {1, 1200},  {2, 1800},  {3, 3000}, {4, 3600},          {5, 7200},
+        {6, 21600}, {7, 43200}, {8, 86400}, {9, 600},  {4294967295u, 600},
     };
     for (const auto& [index, seconds] : cases)
         EXPECT_EQ(UpdateInterval::OfIndex(index).seconds(), seconds) << index;

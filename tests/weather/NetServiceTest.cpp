@@ -1,7 +1,7 @@
+#include "platform/services/net/NetService.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/services/net/ConnMgr.h"
-#include "platform/services/net/NetService.h"
 #include "platform/services/net/Ras.h"
 #include "platform/services/net/UrlMon.h"
 #include "tests/common/DeviceFixture.h"
@@ -150,14 +150,18 @@ private:
     std::atomic<bool>& m_now;
 };
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Wide(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 TEST_F(NetServiceTest, DownloadsOverHttpAndReplacesTheTargetOnlyWhenComplete) {
     LocalServer server;
     server.Serve("/page.htm", "fresh page");
     WriteFile(u"\\target.dat", "old");
     ce::Device::HostScope scope(device());
-    EXPECT_EQ(ce::URLDownloadToFile(nullptr, Wide(server.Url("/page.htm")).c_str(), u"\\target.dat", 0, nullptr), ce::S_OK);
+    EXPECT_EQ(
+        ce::URLDownloadToFile(nullptr, Wide(server.Url("/page.htm")).c_str(), u"\\target.dat", 0, nullptr),
+        ce::S_OK);
     EXPECT_EQ(ReadFile(u"\\target.dat"), "fresh page");
 
     struct Case {
@@ -167,8 +171,10 @@ TEST_F(NetServiceTest, DownloadsOverHttpAndReplacesTheTargetOnlyWhenComplete) {
         ce::HRESULT result;
     };
     const Case cases[] = {
-        {"missing page", Wide(server.Url("/none.htm")), ce::NetworkCondition::On, ce::INET_E_RESOURCE_NOT_FOUND},
-        {"refused", Wide(LocalServer::RefusedUrl("/x")), ce::NetworkCondition::On, ce::INET_E_DOWNLOAD_FAILURE},
+        {"missing page", Wide(server.Url("/none.htm")), ce::NetworkCondition::On,
+         ce::INET_E_RESOURCE_NOT_FOUND},
+        {"refused", Wide(LocalServer::RefusedUrl("/x")), ce::NetworkCondition::On,
+         ce::INET_E_DOWNLOAD_FAILURE},
         {"host file", u"file:///etc/passwd", ce::NetworkCondition::On, ce::INET_E_INVALID_URL},
         {"network off", Wide(server.Url("/page.htm")), ce::NetworkCondition::Off, ce::INET_E_CANNOT_CONNECT},
         {"not dialled", Wide(server.Url("/page.htm")), ce::NetworkCondition::Dial, ce::INET_E_CANNOT_CONNECT},
@@ -176,7 +182,8 @@ TEST_F(NetServiceTest, DownloadsOverHttpAndReplacesTheTargetOnlyWhenComplete) {
     for (const Case& c : cases) {
         WriteFile(u"\\target.dat", "old");
         net().SetCondition(c.condition);
-        EXPECT_EQ(ce::URLDownloadToFile(nullptr, c.url.c_str(), u"\\target.dat", 0, nullptr), c.result) << c.name;
+        EXPECT_EQ(ce::URLDownloadToFile(nullptr, c.url.c_str(), u"\\target.dat", 0, nullptr), c.result)
+            << c.name;
         EXPECT_EQ(ReadFile(u"\\target.dat"), "old") << c.name;
     }
     ce::WIN32_FIND_DATA found;
@@ -194,7 +201,8 @@ TEST_F(NetServiceTest, AnAbandonedDownloadStopsWhileTheServerSaysNothing) {
     ce::HRESULT result = ce::S_OK;
     std::thread downloader([&] {
         ce::Device::HostScope scope(device());
-        result = ce::URLDownloadToFile(nullptr, Wide(server.Url("/slow.htm")).c_str(), u"\\target.dat", 0, &callback);
+        result = ce::URLDownloadToFile(nullptr, Wide(server.Url("/slow.htm")).c_str(), u"\\target.dat", 0,
+                                       &callback);
     });
     // The transfer keeps asking whether to go on while it waits for the server.
     while (server.Requests("/slow.htm") == 0 || callback.calls.load() < 3)

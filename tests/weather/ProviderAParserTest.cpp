@@ -1,5 +1,5 @@
-#include "tests/weather/WeatherPages.h"
 #include "weather/providers/ProviderAParser.h"
+#include "tests/weather/WeatherPages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ provider_a::PagePeriods ReadPage(const std::vector<PeriodA>& periods) {
     return provider_a::ReadTable(provider_a::ExtractTable(Widened(ProviderAPage(periods))), kPrefix);
 }
 
-std::vector<PeriodA> ElevenOf(const PeriodA& period) { return std::vector<PeriodA>(11, period); }
+std::vector<PeriodA> ElevenOf(const PeriodA& period) {
+    return std::vector<PeriodA>(11, period);
+}
 
 TEST(ProviderATable, ReadsEveryRowOfAPeriod) {
     PeriodA period{HeaderCell("Вечер", "дек 31 Ср")};
@@ -68,9 +70,9 @@ TEST(ProviderATable, TranslatesHeaderWordsAndWindLetters) {
         PeriodA period{c.cell};
         EXPECT_EQ(ReadPage(ElevenOf(period))[0].text1, c.header) << c.cell;
     }
-    const std::pair<const char*, std::u16string_view> winds[] = {
-        {"В<br>1-2", u"E"}, {"Ю<br>1-2", u"S"}, {"С<br>1-2", u"N"}, {"З<br>1-2", u"W"}, {"СВ<br>1-2", u"NE"},
-        {"ЮЗ<br>1-2", u"SW"}};
+    const std::pair<const char*, std::u16string_view> winds[] = {{"В<br>1-2", u"E"},   {"Ю<br>1-2", u"S"},
+                                                                 {"С<br>1-2", u"N"},   {"З<br>1-2", u"W"},
+                                                                 {"СВ<br>1-2", u"NE"}, {"ЮЗ<br>1-2", u"SW"}};
     for (const auto& [cell, letters] : winds) {
         PeriodA period{HeaderCell("День", "дек 1 Пн")};
         period.wind = cell;
@@ -80,8 +82,8 @@ TEST(ProviderATable, TranslatesHeaderWordsAndWindLetters) {
 
 TEST(ProviderATable, OddCellsReadAsZeroNotAsGarbage) {
     PeriodA period{HeaderCell("День", "дек 1 Пн")};
-    period.wind = "С<br>3";  // no range
-    period.pair2 = "7";      // no line break
+    period.wind = "С<br>3"; // no range
+    period.pair2 = "7";     // no line break
     period.sky = "../sun.gif";
     const ForecastPeriod p = ReadPage(ElevenOf(period))[0];
     EXPECT_EQ(p.windLow, 0);
@@ -92,7 +94,8 @@ TEST(ProviderATable, OddCellsReadAsZeroNotAsGarbage) {
 
     // A page without the table, and one whose table ends early, leave the rest empty.
     EXPECT_TRUE(provider_a::ExtractTable(u"<html>no forecast</html>").empty());
-    const auto partial = provider_a::ReadTable(u"<tr><td x>label</td><td x>Day<br>Dec 1 Mon</td></tr>", kPrefix);
+    const auto partial =
+        provider_a::ReadTable(u"<tr><td x>label</td><td x>Day<br>Dec 1 Mon</td></tr>", kPrefix);
     EXPECT_EQ(partial[0].text1, u"Day Dec 1 Mon");
     EXPECT_TRUE(partial[1].text1.empty());
     EXPECT_TRUE(partial[0].text2.empty());
@@ -122,7 +125,8 @@ TEST(ProviderAMerge, DropsTheRepeatedFirstPeriodOnly) {
         ASSERT_EQ(job.periodCount, 11u);
         provider_a::AppendPage(job, Headers(c.secondPageFirst));
         EXPECT_EQ(job.periodCount, c.expected) << c.name;
-        EXPECT_EQ(job.periods[11].text1, Headers(c.secondPageFirst)[c.expected == 22 ? 0 : 1].text1) << c.name;
+        EXPECT_EQ(job.periods[11].text1, Headers(c.secondPageFirst)[c.expected == 22 ? 0 : 1].text1)
+            << c.name;
     }
     CityJob full;
     for (int page = 0; page < 3; ++page)
@@ -184,10 +188,10 @@ TEST(ProviderAFile, AnEveningAloneLeavesTheOtherSlotsZero) {
 }
 
 TEST(ProviderAFile, TheYearChangesAfterTheLastDayOfDecember) {
-    const WeatherFile file = provider_a::BuildWeatherFile(
-        JobOf({u"Day Dec 30 Tue", u"Night Dec 31 Wed", u"Evening Dec 31 Wed", u"Night Jan 1 Thu", u"Day Jan 1 Thu",
-               u"Night Jan 2 Fri"}),
-        Now(2008));
+    const WeatherFile file =
+        provider_a::BuildWeatherFile(JobOf({u"Day Dec 30 Tue", u"Night Dec 31 Wed", u"Evening Dec 31 Wed",
+                                            u"Night Jan 1 Thu", u"Day Jan 1 Thu", u"Night Jan 2 Fri"}),
+                                     Now(2008));
     ASSERT_EQ(file.days.size(), 4u);
     EXPECT_EQ(FieldText(file.days[0].dateText), u"Tue, 30 Dec, 2008");
     EXPECT_EQ(FieldText(file.days[1].dateText), u"Wed, 31 Dec, 2008");
@@ -203,7 +207,8 @@ TEST(ProviderAFile, RearrangesFourDateWords) {
 }
 
 TEST(ProviderAFile, KeepsEarlierPartsOfTodayFromThePreviousFile) {
-    WeatherFile previous = provider_a::BuildWeatherFile(JobOf({u"Night Dec 1 Mon", u"Morning Dec 1 Mon"}), Now());
+    WeatherFile previous =
+        provider_a::BuildWeatherFile(JobOf({u"Night Dec 1 Mon", u"Morning Dec 1 Mon"}), Now());
     previous.days[0].slot(Slot::Night).windLow = 77;
     previous.days[0].slot(Slot::Morning).windLow = 66;
     WeatherFile fresh = provider_a::BuildWeatherFile(

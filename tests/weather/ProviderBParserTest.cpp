@@ -1,5 +1,5 @@
-#include "tests/weather/WeatherPages.h"
 #include "weather/providers/ProviderBParser.h"
+#include "tests/weather/WeatherPages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@ namespace {
 using namespace skyfetch;
 using namespace weathertest;
 
-std::u16string Text(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Text(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 std::vector<PeriodB> Periods(std::initializer_list<const char*> headings) {
     std::vector<PeriodB> periods;
@@ -28,7 +30,8 @@ std::vector<PeriodB> Periods(std::initializer_list<const char*> headings) {
 }
 
 TEST(ProviderBAddress, PutsThePageNamesNextToTheAddress) {
-    EXPECT_EQ(provider_b::FirstPageAddress(u"http://m.test/en/city/"), u"http://m.test/en/city/forecast.aspx");
+    EXPECT_EQ(provider_b::FirstPageAddress(u"http://m.test/en/city/"),
+              u"http://m.test/en/city/forecast.aspx");
     EXPECT_EQ(provider_b::FirstPageAddress(u"http://m.test/en/city/current.aspx?id=1"),
               u"http://m.test/en/city/forecast.aspx");
     EXPECT_EQ(provider_b::SecondPageAddress(u"http://m.test/en/city/forecast.aspx"),
@@ -43,7 +46,9 @@ TEST(ProviderBPage, AFirstPageFillsSixPeriodsAndASecondPageTwo) {
     now.first = "-5";
     CityJob job;
     ASSERT_TRUE(provider_b::ReadPage(
-        Text(ProviderBFirstPage(now, Periods({"Tonight", "Wed, Mar 11", "Thu, Mar 12", "Fri", "Sat", "Sun"}))), job));
+        Text(
+            ProviderBFirstPage(now, Periods({"Tonight", "Wed, Mar 11", "Thu, Mar 12", "Fri", "Sat", "Sun"}))),
+        job));
     EXPECT_EQ(job.periods[0].text4, u"Now");
     EXPECT_EQ(job.periods[0].text1, u"33.png");
     EXPECT_EQ(job.periods[0].text2, u"Clear");
@@ -94,8 +99,11 @@ TEST(ProviderBFile, OneDayPerPeriodWithFourEqualSlots) {
     PeriodB now;
     CityJob job;
     ASSERT_TRUE(provider_b::ReadPage(
-        Text(ProviderBFirstPage(now, Periods({"Tonight", "Wed, Mar 11", "Thu, Mar 12", "Fri", "Sat", "Sun"}))), job));
-    ASSERT_TRUE(provider_b::ReadPage(Text(ProviderBSecondPage(Periods({"Mon, Mar 16", "Tue, Mar 17"}))), job));
+        Text(
+            ProviderBFirstPage(now, Periods({"Tonight", "Wed, Mar 11", "Thu, Mar 12", "Fri", "Sat", "Sun"}))),
+        job));
+    ASSERT_TRUE(
+        provider_b::ReadPage(Text(ProviderBSecondPage(Periods({"Mon, Mar 16", "Tue, Mar 17"}))), job));
     job.periodCount = provider_b::kPeriodCount;
     ce::SYSTEMTIME t;
     t.wYear = 2009;
@@ -122,9 +130,11 @@ TEST(ProviderBFile, OneDayPerPeriodWithFourEqualSlots) {
 }
 
 TEST(ProviderBFile, TheFirstDayTakesTheWeekdayBeforeTheSecond) {
-    const std::pair<const char*, std::u16string_view> cases[] = {
-        {"Wed, Mar 11", u"Tue, Mar 10"}, {"Mon, Mar 11", u"Sun, Mar 10"}, {"Sun, Mar 11", u"Sat, Mar 10"},
-        {"Today, Mar 11", u", Mar 10"}, {"Thu", u"Wed, Mar 10"}};
+    const std::pair<const char*, std::u16string_view> cases[] = {{"Wed, Mar 11", u"Tue, Mar 10"},
+                                                                 {"Mon, Mar 11", u"Sun, Mar 10"},
+                                                                 {"Sun, Mar 11", u"Sat, Mar 10"},
+                                                                 {"Today, Mar 11", u", Mar 10"},
+                                                                 {"Thu", u"Wed, Mar 10"}};
     for (const auto& [second, first] : cases) {
         CityJob job;
         job.periods[1].text4 = u"Noon, Mar 10";

@@ -75,7 +75,9 @@ TEST_F(SkyfetchRun, ProviderBCityIsWrittenToTheByteAndAnswered) {
     for (std::size_t day = 0; day < 7; ++day) {
         const std::size_t record = kHeaderBytes + day * kRecordBytes;
         for (std::size_t slot = 1; slot < 4; ++slot)
-            EXPECT_EQ(bytes.compare(record + 100 + slot * kSlotBytes, kSlotBytes, bytes, record + 100, kSlotBytes), 0)
+            EXPECT_EQ(
+                bytes.compare(record + 100 + slot * kSlotBytes, kSlotBytes, bytes, record + 100, kSlotBytes),
+                0)
                 << "day " << day << " slot " << slot;
         EXPECT_EQ(Int32At(bytes, record + 100), 1);
         EXPECT_EQ(Int32At(bytes, record + 100 + 152), 0); // no wind from this provider
@@ -113,7 +115,8 @@ TEST_F(SkyfetchRun, ProviderBFirstDayTakesTheWeekdayBeforeTheSecond) {
 
 TEST_F(SkyfetchRun, AFailedDownloadLeavesThePreviousFileAndRetriesTenTimes) {
     WriteDataFile(u"W1", "the previous file");
-    ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Single(LocalServer::RefusedUrl("/en/w1/current.aspx"), "W1", 2, 4)), 0u);
+    ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Single(LocalServer::RefusedUrl("/en/w1/current.aspx"), "W1", 2, 4)),
+              0u);
     EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 2 304"});
     EXPECT_EQ(DataFileBytes(u"W1"), "the previous file");
 
@@ -128,13 +131,17 @@ TEST_F(SkyfetchRun, AFailedDownloadLeavesThePreviousFileAndRetriesTenTimes) {
 
 TEST_F(SkyfetchRun, CommandLinesAndTheirReplies) {
     const std::string page = ServeProviderB("/en/w1/");
-    ServeProviderA("4368", PeriodsFrom(0, {"дек 30 Вт", "дек 31 Ср", "янв 1 Чт", "янв 2 Пт", "янв 3 Сб",
-                                           "янв 4 Вс", "янв 5 Пн", "янв 6 Вт", "янв 7 Ср"},
-                                       33),
+    ServeProviderA("4368",
+                   PeriodsFrom(0,
+                               {"дек 30 Вт", "дек 31 Ср", "янв 1 Чт", "янв 2 Пт", "янв 3 Сб", "янв 4 Вс",
+                                "янв 5 Пн", "янв 6 Вт", "янв 7 Ср"},
+                               33),
                    true);
-    ServeProviderA("Oslo", PeriodsFrom(0, {"мар 7 Сб", "мар 8 Вс", "мар 9 Пн", "мар 10 Вт", "мар 11 Ср",
-                                           "мар 12 Чт", "мар 13 Пт", "мар 14 Сб", "мар 15 Вс"},
-                                       33),
+    ServeProviderA("Oslo",
+                   PeriodsFrom(0,
+                               {"мар 7 Сб", "мар 8 Вс", "мар 9 Пн", "мар 10 Вт", "мар 11 Ср", "мар 12 Чт",
+                                "мар 13 Пт", "мар 14 Сб", "мар 15 Вс"},
+                               33),
                    true);
     struct Case {
         std::u16string args;
@@ -300,13 +307,12 @@ TEST_F(SkyfetchProviderA, AnAllRunUpdatesTheFavouriteCitiesAndRefreshesTheSummar
     device().service<travona::StandInLog>().AddTodayObserver(travona::stock::RefreshWeatherOnUpdateMessage);
     ServeProviderA("4368", PeriodsFrom(0, kDates, 33), true);
     const std::string page = ServeProviderB("/en/w1/");
-    WriteFile(std::u16string(kSuiteFolder) + u"fav_cities.dat",
-              "Home\x04"
-              "0\x04\x04"
-              "4368\x05"
-              "Work\x04"
-              "1\x04" +
-                  page + "\x04W1\x05Rest\r\n");
+    WriteFile(std::u16string(kSuiteFolder) + u"fav_cities.dat", "Home\x04"
+                                                                "0\x04\x04"
+                                                                "4368\x05"
+                                                                "Work\x04"
+                                                                "1\x04" +
+                                                                    page + "\x04W1\x05Rest\r\n");
     ASSERT_EQ(RunToEnd(u"Skyfetch.exe", u"All"), 0u);
     EXPECT_EQ(Today(), (std::vector<std::string>{"lumidesk 1424 99 99", "lumidesk 1424 -1 -1"}));
     const auto home = DataFile(u"4368");
@@ -319,7 +325,9 @@ TEST_F(SkyfetchProviderA, AnAllRunUpdatesTheFavouriteCitiesAndRefreshesTheSummar
     // temperatures run from -3 to 3.
     const std::u16string weather = travona::kLumideskWeatherKey;
     EXPECT_EQ(RegDword(ce::HKEY_CURRENT_USER, weather, travona::kIdIconValue), 1u);
-    EXPECT_EQ(static_cast<std::int32_t>(RegDword(ce::HKEY_CURRENT_USER, weather, travona::kMinValue).value_or(0)), -3);
+    EXPECT_EQ(
+        static_cast<std::int32_t>(RegDword(ce::HKEY_CURRENT_USER, weather, travona::kMinValue).value_or(0)),
+        -3);
     EXPECT_EQ(RegDword(ce::HKEY_CURRENT_USER, weather, travona::kMaxValue), 3u);
 }
 
@@ -332,7 +340,8 @@ TEST_F(SkyfetchProviderA, TwoRunsAtOnceKeepTheirDownloadsApart) {
         p.pair3 = "22<br>22";
     ServeProviderA("4368", home, true);
     ServeProviderA("5000", away, true);
-    WriteFile(std::u16string(kSuiteFolder) + u"fav_cities.dat", "Home\x04x\x04" "4368\x05");
+    WriteFile(std::u16string(kSuiteFolder) + u"fav_cities.dat", "Home\x04x\x04"
+                                                                "4368\x05");
     auto all = Start(u"Skyfetch.exe", u"All");
     auto single = Start(u"Skyfetch.exe", u"0#p#5000#1#2");
     ASSERT_TRUE(all && single);
@@ -380,7 +389,8 @@ TEST_F(SkyfetchRun, MalformedPagesNeverCrashARun) {
         server.Serve("/" + key + "/forecast2.aspx", c.page);
         ClearMessages();
         ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("0#p#" + key + "#1#0")), 0u) << c.name;
-        ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("1#" + server.Url("/" + key + "/") + "#B" + key + "#1#0")), 0u)
+        ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("1#" + server.Url("/" + key + "/") + "#B" + key + "#1#0")),
+                  0u)
             << c.name;
         EXPECT_EQ(Today(), (std::vector<std::string>{c.replyA, c.replyB})) << c.name;
     }

@@ -9,14 +9,16 @@ namespace {
 using namespace skyfetch;
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::int32_t>(bytes.at(offset) | bytes.at(offset + 1) << 8 | bytes.at(offset + 2) << 16 |
+    return static_cast<std::int32_t>(bytes.at(offset) | bytes.at(offset + 1) << 8 |
+                                     bytes.at(offset + 2) << 16 |
                                      static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24);
 }
 
 std::u16string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t units) {
     std::u16string text;
     for (std::size_t i = 0; i < units; ++i) {
-        const char16_t c = static_cast<char16_t>(bytes.at(offset + 2 * i) | bytes.at(offset + 2 * i + 1) << 8);
+        const char16_t c =
+            static_cast<char16_t>(bytes.at(offset + 2 * i) | bytes.at(offset + 2 * i + 1) << 8);
         if (c == 0)
             break;
         text += c;
@@ -61,7 +63,8 @@ TEST(WeatherData, EncodesEveryFieldAtItsOffset) {
     EXPECT_EQ(Int32At(bytes, slot + 156), 4);
     // The first record and the other slots are all zero.
     EXPECT_TRUE(std::all_of(bytes.begin() + 24, bytes.begin() + record, [](auto b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(bytes.begin() + record + 100, bytes.begin() + slot, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + record + 100, bytes.begin() + slot, [](auto b) { return b == 0; }));
 }
 
 TEST(WeatherData, TextsAreCutToFitWithTheirTerminator) {

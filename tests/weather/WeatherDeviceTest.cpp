@@ -13,7 +13,9 @@ constexpr std::uint64_t kStepMs = 500;
 const char* const kPartWords[] = {"Ночь", "Утро", "День", "Вечер"};
 } // namespace
 
-std::u16string Wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Wide(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 std::vector<PeriodA> PeriodsFrom(int firstPart, const std::vector<std::string>& dates, std::size_t count) {
     std::vector<PeriodA> periods;
@@ -61,14 +63,16 @@ std::optional<skyfetch::WeatherFile> WeatherDeviceTest::DataFile(const std::u16s
     const std::string bytes = DataFileBytes(cityKey);
     if (bytes.empty())
         return std::nullopt;
-    return skyfetch::DecodeWeatherFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return skyfetch::DecodeWeatherFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void WeatherDeviceTest::WriteDataFile(const std::u16string& cityKey, const std::string& bytes) {
     WriteFile(std::u16string(kSuiteFolder) + u"weather\\" + cityKey + u".dat", bytes);
 }
 
-void WeatherDeviceTest::ServeProviderA(const std::string& cityKey, const std::vector<PeriodA>& periods, bool overlap) {
+void WeatherDeviceTest::ServeProviderA(const std::string& cityKey, const std::vector<PeriodA>& periods,
+                                       bool overlap) {
     const char* const folders[] = {"/towns/", "/towns5/", "/towns7/"};
     std::size_t first = 0;
     for (const char* folder : folders) {
@@ -99,7 +103,8 @@ std::string WeatherDeviceTest::ServeProviderB(const std::string& folder, const s
     }
     server.Serve(folder + "forecast.aspx",
                  ProviderBFirstPage(now, std::vector<PeriodB>(periods.begin(), periods.begin() + 5)));
-    server.Serve(folder + "forecast2.aspx", ProviderBSecondPage(std::vector<PeriodB>(periods.begin() + 5, periods.end())));
+    server.Serve(folder + "forecast2.aspx",
+                 ProviderBSecondPage(std::vector<PeriodB>(periods.begin() + 5, periods.end())));
     return server.Url(folder + "current.aspx");
 }
 

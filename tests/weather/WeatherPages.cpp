@@ -60,14 +60,15 @@ std::string ProviderAPage(const std::vector<PeriodA>& periods) {
 
 namespace {
 std::string PeriodBlock(const PeriodB& p) {
-    return "<div class=fc><h4>" + p.heading + "</h4><img src='/m/images/icons/" + p.icon + "' alt='" + p.words +
-           "'/><span class=hi>" + p.first + "&#176;F</span> <span class=lo>" + p.second + "&#176;F</span></div>";
+    return "<div class=fc><h4>" + p.heading + "</h4><img src='/m/images/icons/" + p.icon + "' alt='" +
+           p.words + "'/><span class=hi>" + p.first + "&#176;F</span> <span class=lo>" + p.second +
+           "&#176;F</span></div>";
 }
 } // namespace
 
 std::string ProviderBFirstPage(const PeriodB& now, const std::vector<PeriodB>& periods) {
-    std::string page = "<html><body><div class=cc><b>Now</b><img src=\"/m/images/icons/" + now.icon + "\" alt='" +
-                       now.words + "'/><span class=t>" + now.first + "&#176;F</span></div>";
+    std::string page = "<html><body><div class=cc><b>Now</b><img src=\"/m/images/icons/" + now.icon +
+                       "\" alt='" + now.words + "'/><span class=t>" + now.first + "&#176;F</span></div>";
     for (const PeriodB& p : periods)
         page += PeriodBlock(p);
     return page + "</body></html>";

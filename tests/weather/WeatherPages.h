@@ -13,7 +13,7 @@ inline constexpr const char* kImagePrefix = "http://img.test/images/";
 
 // One column of provider A's table, each cell as the page holds it, written in UTF-8.
 struct PeriodA {
-    std::string header;        // e.g. "Ночь<br><span class=sml>дек 31 Пн</span>"
+    std::string header; // e.g. "Ночь<br><span class=sml>дек 31 Пн</span>"
     std::string sky = "sun.gif";
     std::string precipitation = "sky.gif";
     std::string pair1 = "745<br>743";
@@ -37,10 +37,10 @@ std::u16string Widened(std::string_view bytes);
 
 // Provider B: the current conditions and the forecast periods of a page.
 struct PeriodB {
-    std::string heading;      // e.g. "Wed, Mar 11"; unused for "Now"
+    std::string heading; // e.g. "Wed, Mar 11"; unused for "Now"
     std::string icon = "1.png";
     std::string words = "Sunny";
-    std::string first = "5";  // the text just before the first "&#176"
+    std::string first = "5"; // the text just before the first "&#176"
     std::string second = "-2";
 };
 std::string ProviderBFirstPage(const PeriodB& now, const std::vector<PeriodB>& periods);

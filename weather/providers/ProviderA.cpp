@@ -16,8 +16,8 @@ bool CProviderA::Update(CityJob& job, const UpdateContext& context) {
         const auto text = PageDownload::Fetch(address, context.downloadFileA);
         if (!text)
             return false;
-        provider_a::AppendPage(job, provider_a::ReadTable(provider_a::ExtractTable(*text),
-                                                          context.settings.imagePrefixA));
+        provider_a::AppendPage(
+            job, provider_a::ReadTable(provider_a::ExtractTable(*text), context.settings.imagePrefixA));
     }
     ce::GetLocalTime(&job.writeTime);
     WeatherFile file = provider_a::BuildWeatherFile(job, job.writeTime);

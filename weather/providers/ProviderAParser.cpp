@@ -219,9 +219,13 @@ std::u16string ExtractTable(std::u16string_view page) {
     return std::u16string(rest.substr(0, rest.find(kTableEnd)));
 }
 
-std::u16string ReplaceHeaderWords(std::u16string cell) { return Replaced(std::move(cell), kHeaderWords); }
+std::u16string ReplaceHeaderWords(std::u16string cell) {
+    return Replaced(std::move(cell), kHeaderWords);
+}
 
-std::u16string ReplaceWindLetters(std::u16string cell) { return Replaced(std::move(cell), kWindLetters); }
+std::u16string ReplaceWindLetters(std::u16string cell) {
+    return Replaced(std::move(cell), kWindLetters);
+}
 
 PagePeriods ReadTable(std::u16string_view table, std::u16string_view imagePrefix) {
     PagePeriods periods{};
@@ -268,9 +272,10 @@ WeatherFile BuildWeatherFile(const CityJob& job, const ce::SYSTEMTIME& now) {
         const ForecastPeriod& period = job.periods[i];
         const std::u16string_view header = period.text1;
         const std::size_t blank = header.find(u' ');
-        const std::u16string_view dayPart = blank == std::u16string_view::npos ? std::u16string_view{}
-                                                                                 : header.substr(0, blank);
-        const std::u16string_view dateWords = blank == std::u16string_view::npos ? header : header.substr(blank + 1);
+        const std::u16string_view dayPart =
+            blank == std::u16string_view::npos ? std::u16string_view{} : header.substr(0, blank);
+        const std::u16string_view dateWords =
+            blank == std::u16string_view::npos ? header : header.substr(blank + 1);
 
         const std::u16string words = RearrangeDateWords(dateWords);
         if (words.find(kLastDayOfYear) != std::u16string::npos) {

@@ -28,7 +28,8 @@ constexpr std::u16string_view kDegree = u"&#176";
 constexpr std::size_t kFirstPagePeriods = 6;
 constexpr std::size_t kHeadingUnits = 20;
 
-constexpr std::array<std::u16string_view, 7> kWeekdays{u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
+constexpr std::array<std::u16string_view, 7> kWeekdays{u"Mon", u"Tue", u"Wed", u"Thu",
+                                                       u"Fri", u"Sat", u"Sun"};
 
 // The number written just before a degree mark: the run of digits and minus signs before it.
 std::int32_t NumberBefore(std::u16string_view page, std::size_t degreeAt) {
@@ -76,7 +77,9 @@ bool ReadPeriod(std::u16string_view page, std::size_t index, std::size_t& positi
     return true;
 }
 
-std::u16string_view UpToComma(std::u16string_view text) { return text.substr(0, text.find(u',')); }
+std::u16string_view UpToComma(std::u16string_view text) {
+    return text.substr(0, text.find(u','));
+}
 
 std::u16string_view FromComma(std::u16string_view text) {
     const std::size_t comma = text.find(u',');
@@ -130,7 +133,8 @@ WeatherFile BuildWeatherFile(const CityJob& job, const ce::SYSTEMTIME& now) {
     }
     // The site titles the first forecast day by its own words; it gets the weekday before the next day's.
     const std::u16string_view weekday = WeekdayBefore(UpToComma(FieldText(records[2].dateText)));
-    const std::u16string dayOne = std::u16string(weekday) + std::u16string(FromComma(FieldText(records[1].dateText)));
+    const std::u16string dayOne =
+        std::u16string(weekday) + std::u16string(FromComma(FieldText(records[1].dateText)));
     SetFieldText(records[1].dateText, dayOne);
 
     WeatherFile file;

@@ -35,7 +35,8 @@ inline constexpr DWORD CONNMGR_STATUS_WAITINGFORPATH = 0x25;
 inline constexpr DWORD CONNMGR_STATUS_WAITINGCONNECTION = 0x40;
 
 // The network that every address maps to: the Internet.
-inline constexpr GUID IID_DestNetInternet{0x436EF144, 0xB4FB, 0x4863, {0xA0, 0x41, 0x8F, 0x90, 0x5A, 0x62, 0xC5, 0x72}};
+inline constexpr GUID IID_DestNetInternet{
+    0x436EF144, 0xB4FB, 0x4863, {0xA0, 0x41, 0x8F, 0x90, 0x5A, 0x62, 0xC5, 0x72}};
 
 struct CONNMGR_CONNECTIONINFO {
     DWORD cbSize = 0;

@@ -52,8 +52,9 @@ class PartFile {
 public:
     PartFile(FileSystem& files, std::u16string path) : m_files(files), m_path(std::move(path)) {
         DWORD error = 0;
-        m_file = files.Open(m_path, {.read = false, .write = true, .disposition = FileSystem::Disposition::CreateAlways},
-                            error);
+        m_file = files.Open(
+            m_path, {.read = false, .write = true, .disposition = FileSystem::Disposition::CreateAlways},
+            error);
     }
     ~PartFile() {
         m_file = FileSystem::OpenedFile{};
@@ -120,7 +121,9 @@ bool IsWebAddress(std::u16string_view url) {
     return startsWith(u"http://") || startsWith(u"https://");
 }
 
-ULONG Clamped(std::uint64_t value) { return static_cast<ULONG>(std::min<std::uint64_t>(value, 0xFFFFFFFFu)); }
+ULONG Clamped(std::uint64_t value) {
+    return static_cast<ULONG>(std::min<std::uint64_t>(value, 0xFFFFFFFFu));
+}
 
 enum class Stop { None, Abandoned, ThreadEnding };
 
@@ -203,7 +206,8 @@ HRESULT URLDownloadToFile(IUnknown*, LPCWSTR url, LPCWSTR fileName, DWORD, IBind
     if (!file.ReplaceTarget(target))
         return INET_E_DOWNLOAD_FAILURE;
     if (callback)
-        callback->OnProgress(Clamped(transfer.received), Clamped(transfer.received), BINDSTATUS_ENDDOWNLOADDATA, url);
+        callback->OnProgress(Clamped(transfer.received), Clamped(transfer.received),
+                             BINDSTATUS_ENDDOWNLOADDATA, url);
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/kernel/KernelObject.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ce {
 
@@ -19,6 +20,21 @@ bool IsPrivilege(DWORD privileges) {
 }
 
 } // namespace
+
+LineService::LineService(Device& device) : m_device(device) {
+    m_device.AddProcessExitHook([this](Process& process) { ForgetProcess(process.id()); });
+}
+
+void LineService::ForgetProcess(DWORD processId) {
+    std::lock_guard guard(m_mutex);
+    std::vector<std::uint32_t> gone;
+    for (const auto& [handle, app] : m_apps) {
+        if (app.process_id == processId)
+            gone.push_back(handle);
+    }
+    for (std::uint32_t handle : gone)
+        ForgetAppLocked(handle);
+}
 
 void LineService::ForgetAppLocked(std::uint32_t app) {
     for (auto it = m_lines.begin(); it != m_lines.end();) {

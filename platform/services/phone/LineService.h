@@ -20,7 +20,8 @@ public:
     // The phone's radio as the console sets it: missing altogether, or there and off or on.
     enum class Radio { Absent, Off, On };
 
-    explicit LineService(Device& device) : m_device(device) {}
+    // What a program leaves open when it ends is closed for it.
+    explicit LineService(Device& device);
 
     LONG Initialize(DWORD processId, HLINEAPP* lineApp, LINECALLBACK callback, DWORD* numDevs,
                     DWORD* apiVersion, LINEINITIALIZEEXPARAMS* params);
@@ -59,6 +60,7 @@ private:
     bool ValidApp(HLINEAPP lineApp) const { return m_apps.count(lineApp.value) != 0; }
     bool ValidLine(HLINE line) const { return m_lines.count(line.value) != 0; }
     void ForgetAppLocked(std::uint32_t app);
+    void ForgetProcess(DWORD processId);
 
     Device& m_device;
     mutable std::mutex m_mutex;

@@ -33,12 +33,8 @@ void PlaceString(PHONECAPS* caps, const std::u16string& text, DWORD& offset, DWO
 
 } // namespace
 
-bool PhoneService::ProgramRunning(DWORD processId) const {
-    std::shared_ptr<Process> process = m_device.FindProcess(processId);
-    if (!process)
-        return false;
-    std::lock_guard guard(m_device.lock());
-    return !process->ended;
+PhoneService::PhoneService(Device& device) : m_device(device) {
+    m_device.AddProcessExitHook([this](Process& process) { ForgetProcess(process.id()); });
 }
 
 void PhoneService::ForgetAppLocked(std::uint32_t app) {
@@ -56,21 +52,15 @@ void PhoneService::ForgetAppLocked(std::uint32_t app) {
     m_apps.erase(found);
 }
 
-bool PhoneService::OwnerHeldLocked() {
+void PhoneService::ForgetProcess(DWORD processId) {
+    std::lock_guard guard(m_mutex);
     std::vector<std::uint32_t> gone;
-    bool held = false;
-    for (const auto& [handle, open] : m_phones) {
-        if (open.privilege != PHONEPRIVILEGE_OWNER)
-            continue;
-        const App& app = m_apps.at(open.app);
-        if (app.program && !ProgramRunning(app.process_id))
-            gone.push_back(open.app);
-        else
-            held = true;
+    for (const auto& [handle, app] : m_apps) {
+        if (app.process_id == processId)
+            gone.push_back(handle);
     }
-    for (std::uint32_t app : gone)
-        ForgetAppLocked(app);
-    return held;
+    for (std::uint32_t handle : gone)
+        ForgetAppLocked(handle);
 }
 
 LONG PhoneService::Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBACK callback, DWORD* numDevs,
@@ -91,7 +81,7 @@ LONG PhoneService::Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBAC
         return PHONEERR_INVALPOINTER;
 
     std::lock_guard guard(m_mutex);
-    App app{processId, ProgramRunning(processId), std::move(callback), HANDLE{}};
+    App app{processId, std::move(callback), HANDLE{}};
     if (options == PHONEINITIALIZEEXOPTION_USEEVENT) {
         // Manual reset: it stays signalled while events wait to be fetched.
         app.event = m_device.AddHandle(std::make_shared<Event>(true, false));
@@ -189,8 +179,12 @@ LONG PhoneService::Open(HPHONEAPP phoneApp, DWORD deviceId, HPHONE* phone, DWORD
     if (extVersion != 0)
         return PHONEERR_INCOMPATIBLEEXTVERSION;
     // One owner at a time controls the phone device.
-    if (privilege == PHONEPRIVILEGE_OWNER && OwnerHeldLocked())
-        return PHONEERR_INUSE;
+    if (privilege == PHONEPRIVILEGE_OWNER) {
+        for (const auto& [handle, open] : m_phones) {
+            if (open.privilege == PHONEPRIVILEGE_OWNER)
+                return PHONEERR_INUSE;
+        }
+    }
     const std::uint32_t handle = m_nextHandle++;
     m_phones.emplace(handle, OpenPhone{phoneApp.value, privilege});
     *phone = HPHONE{handle};

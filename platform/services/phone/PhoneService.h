@@ -18,7 +18,8 @@ public:
     // The stock ring volume of the phone settings, level 4 of 5 on both channels.
     static constexpr DWORD kStockVolume = 0xCCCCCCCCu;
 
-    explicit PhoneService(Device& device) : m_device(device) {}
+    // What a program leaves open when it ends is closed for it.
+    explicit PhoneService(Device& device);
 
     LONG Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBACK callback, DWORD* numDevs,
                     DWORD* apiVersion, PHONEINITIALIZEEXPARAMS* params);
@@ -41,8 +42,6 @@ public:
 private:
     struct App {
         DWORD process_id = 0;
-        // A program the device runs; host-side callers (the console, tests) end their use themselves.
-        bool program = false;
         PHONECALLBACK callback;
         HANDLE event;
     };
@@ -56,10 +55,7 @@ private:
         DWORD headset = kStockVolume;
     };
 
-    // Whether a live application holds the phone with owner privilege. An application whose program
-    // ended without shutting the service down holds nothing any more, and is forgotten here.
-    bool OwnerHeldLocked();
-    bool ProgramRunning(DWORD processId) const;
+    void ForgetProcess(DWORD processId);
     bool ValidApp(HPHONEAPP phoneApp) const { return m_apps.count(phoneApp.value) != 0; }
     void ForgetAppLocked(std::uint32_t app);
 

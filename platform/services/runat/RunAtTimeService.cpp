@@ -21,7 +21,9 @@ constexpr std::int64_t kMsPerSecond = 1000;
 // A change of the local time is noticed by the next look at the registrations, at most this late.
 constexpr std::uint64_t kRecheckMs = 60'000;
 
-std::int64_t DueMs(const SYSTEMTIME& time) { return SystemTimeToMs(time); }
+std::int64_t DueMs(const SYSTEMTIME& time) {
+    return SystemTimeToMs(time);
+}
 
 SYSTEMTIME WholeSeconds(const SYSTEMTIME& time) {
     const std::int64_t ms = SystemTimeToMs(time);
@@ -56,12 +58,15 @@ void SortBySoonest(std::vector<RunAtTimeService::Registration>& registrations) {
 
 RunAtTimeService::RunAtTimeService(Device& device) : m_device(device), m_registrations(Load(device.root())) {}
 
-std::filesystem::path RunAtTimeService::FileOf(const std::filesystem::path& deviceRoot) { return deviceRoot / kFileName; }
+std::filesystem::path RunAtTimeService::FileOf(const std::filesystem::path& deviceRoot) {
+    return deviceRoot / kFileName;
+}
 
 std::string RunAtTimeService::FormatTime(const SYSTEMTIME& time) {
     char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned{time.wYear}, unsigned{time.wMonth},
-                  unsigned{time.wDay}, unsigned{time.wHour}, unsigned{time.wMinute}, unsigned{time.wSecond});
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned{time.wYear},
+                  unsigned{time.wMonth}, unsigned{time.wDay}, unsigned{time.wHour}, unsigned{time.wMinute},
+                  unsigned{time.wSecond});
     return text;
 }
 
@@ -79,8 +84,9 @@ std::vector<RunAtTimeService::Registration> RunAtTimeService::Load(const std::fi
         registration.path = Utf8ToWide(line.substr(tab + 1));
         if (registration.path.empty())
             continue;
-        std::erase_if(registrations,
-                      [&](const Registration& r) { return FileSystem::NamesEqual(r.path, registration.path); });
+        std::erase_if(registrations, [&](const Registration& r) {
+            return FileSystem::NamesEqual(r.path, registration.path);
+        });
         registrations.push_back(std::move(registration));
     }
     SortBySoonest(registrations);
@@ -109,7 +115,8 @@ bool RunAtTimeService::Register(const std::u16string& path, const SYSTEMTIME* ti
     if (path.empty() || (time && !IsValidSystemTime(*time)))
         return false;
     std::lock_guard guard(m_device.lock());
-    std::erase_if(m_registrations, [&](const Registration& r) { return FileSystem::NamesEqual(r.path, path); });
+    std::erase_if(m_registrations,
+                  [&](const Registration& r) { return FileSystem::NamesEqual(r.path, path); });
     if (time)
         m_registrations.push_back(Registration{path, WholeSeconds(*time)});
     SortBySoonest(m_registrations);
@@ -149,7 +156,8 @@ DWORD RunAtTimeService::Serve() {
             const auto wait = static_cast<std::uint64_t>(DueMs(m_registrations.front().time) - now);
             deadline = m_device.clock().Ticks() + std::min(wait, kRecheckMs);
         }
-        m_device.Block(guard, self, [this] { return m_changed; }, deadline);
+        m_device.Block(
+            guard, self, [this] { return m_changed; }, deadline);
         m_changed = false;
     }
 }
