@@ -122,7 +122,10 @@ ce::LRESULT CMainFrame::OnDestroy(ce::WPARAM, ce::LPARAM) {
 
 // Showing, lock-down and hiding.
 
-bool CMainFrame::IsForeground() const { return ce::GetForegroundWindow() == m_hWnd; }
+// A hidden window can be the foreground one (a second start brings the running instance forward
+// whether it shows or not); in front means shown as well, or a hidden lock screen would refuse every
+// later request to show.
+bool CMainFrame::IsForeground() const { return ce::GetForegroundWindow() == m_hWnd && IsWindowVisible(); }
 
 void CMainFrame::ShowLockScreen() {
     if (IsForeground() || m_callWhileHidden)

@@ -64,7 +64,8 @@ std::optional<PackEntry> ImagePackReader::Next() {
     return entry;
 }
 
-std::optional<std::vector<std::uint8_t>> ImagePackReader::ReadBlock(std::uint32_t offset, std::uint32_t size) {
+std::optional<std::vector<std::uint8_t>> ImagePackReader::ReadBlock(std::uint32_t offset,
+                                                                    std::uint32_t size) {
     if (offset > m_source.size() || size > m_source.size() - offset)
         return std::nullopt;
     std::vector<std::uint8_t> block(size);
@@ -73,8 +74,8 @@ std::optional<std::vector<std::uint8_t>> ImagePackReader::ReadBlock(std::uint32_
     return block;
 }
 
-std::optional<std::vector<std::uint8_t>> ImagePackReader::InflateMask(std::span<const std::uint8_t> compressed,
-                                                                      std::size_t pixels) {
+std::optional<std::vector<std::uint8_t>>
+ImagePackReader::InflateMask(std::span<const std::uint8_t> compressed, std::size_t pixels) {
     // A picture with more pixels than a mask may hold can never have a whole one.
     if (pixels > kMaxMaskBytes || compressed.size() > UINT_MAX)
         return std::nullopt;
@@ -118,8 +119,8 @@ std::optional<PackPicture> ImagePackReader::Load(const PackEntry& entry) {
         const auto compressed = ReadBlock(entry.mask_offset, entry.mask_size);
         if (!compressed)
             return std::nullopt;
-        auto mask = InflateMask(*compressed,
-                                static_cast<std::size_t>(result.picture.width) * result.picture.height);
+        auto mask =
+            InflateMask(*compressed, static_cast<std::size_t>(result.picture.width) * result.picture.height);
         if (!mask)
             return std::nullopt;
         result.mask = std::move(*mask);

@@ -10,7 +10,8 @@ std::size_t MemoryStream::Read(void* buffer, std::size_t size, std::size_t count
     if (m_block.empty() || size == 0 || count == 0 || m_position >= m_block.size())
         return 0;
     const std::size_t remaining = m_block.size() - m_position;
-    const std::size_t wanted = count > std::numeric_limits<std::size_t>::max() / size ? remaining : size * count;
+    const std::size_t wanted =
+        count > std::numeric_limits<std::size_t>::max() / size ? remaining : size * count;
     const std::size_t copied = std::min(wanted, remaining);
     std::memcpy(buffer, m_block.data() + m_position, copied);
     m_position += copied;

@@ -24,7 +24,9 @@ void ReadFromStream(png_structp png, png_bytep data, png_size_t length) {
 }
 
 // Decoder errors return to the phase that was running; warnings are of no interest to a skin.
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 struct Header {
@@ -109,7 +111,8 @@ std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
         return std::nullopt;
     const std::uint64_t width = header.width, height = header.height;
     if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        header.channels != kRgbChannels || header.bit_depth != kEightBits || header.row_bytes != width * kRgbChannels)
+        header.channels != kRgbChannels || header.bit_depth != kEightBits ||
+        header.row_bytes != width * kRgbChannels)
         return std::nullopt;
     if (header.row_bytes * height > kMaxInflation * png.size())
         return std::nullopt;

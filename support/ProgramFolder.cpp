@@ -22,7 +22,8 @@ std::u16string FolderOf(std::u16string_view path) {
 
 std::u16string ProgramFolder() {
     std::array<char16_t, kModuleNameChars> name{};
-    const ce::DWORD length = ce::GetModuleFileName(ce::HMODULE{}, name.data(), static_cast<ce::DWORD>(name.size()));
+    const ce::DWORD length =
+        ce::GetModuleFileName(ce::HMODULE{}, name.data(), static_cast<ce::DWORD>(name.size()));
     return FolderOf(std::u16string_view(name.data(), std::min<std::size_t>(length, name.size())));
 }
 

@@ -13,8 +13,8 @@ class OpenKey {
 public:
     OpenKey(ce::HKEY root, const std::u16string& path) {
         ce::DWORD disposition = 0;
-        if (ce::RegCreateKeyEx(root, path.c_str(), 0, nullptr, ce::REG_OPTION_NON_VOLATILE, 0, nullptr, &m_key,
-                               &disposition) != static_cast<ce::LONG>(ce::ERROR_SUCCESS))
+        if (ce::RegCreateKeyEx(root, path.c_str(), 0, nullptr, ce::REG_OPTION_NON_VOLATILE, 0, nullptr,
+                               &m_key, &disposition) != static_cast<ce::LONG>(ce::ERROR_SUCCESS))
             m_key = ce::HKEY{};
     }
     ~OpenKey() {
@@ -31,7 +31,9 @@ private:
     ce::HKEY m_key{};
 };
 
-bool Succeeded(ce::LONG result) { return result == static_cast<ce::LONG>(ce::ERROR_SUCCESS); }
+bool Succeeded(ce::LONG result) {
+    return result == static_cast<ce::LONG>(ce::ERROR_SUCCESS);
+}
 
 } // namespace
 

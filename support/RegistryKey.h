@@ -16,7 +16,9 @@ public:
     static constexpr std::u16string_view kDefaultPath = u"Software\\Halvora\\";
 
     RegistryKey() = default;
-    explicit RegistryKey(std::u16string path, ce::HKEY root = ce::HKEY_CURRENT_USER) { SetPath(std::move(path), root); }
+    explicit RegistryKey(std::u16string path, ce::HKEY root = ce::HKEY_CURRENT_USER) {
+        SetPath(std::move(path), root);
+    }
 
     // No registry access.
     void SetPath(std::u16string path, ce::HKEY root = ce::HKEY_CURRENT_USER);
@@ -28,7 +30,8 @@ public:
     bool WriteDword(std::u16string_view name, ce::DWORD value) const;
     // A string value that fits `capacity` characters with its terminator; `value` is left as it was
     // on failure.
-    bool ReadString(std::u16string_view name, std::u16string& value, std::size_t capacity = kMaxPathChars) const;
+    bool ReadString(std::u16string_view name, std::u16string& value,
+                    std::size_t capacity = kMaxPathChars) const;
     bool WriteString(std::u16string_view name, std::u16string_view text) const;
 
 private:

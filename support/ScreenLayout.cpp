@@ -54,6 +54,8 @@ ScreenLayout CurrentLayout() {
     return ClassifyScreen(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN));
 }
 
-int StartupScaleFactor() { return ScaleFactorForHeight(ce::GetSystemMetrics(ce::SM_CYSCREEN)); }
+int StartupScaleFactor() {
+    return ScaleFactorForHeight(ce::GetSystemMetrics(ce::SM_CYSCREEN));
+}
 
 } // namespace support

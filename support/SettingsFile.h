@@ -42,7 +42,8 @@ public:
     // The value of the first key line at or after line `firstLine` whose key equals `key`.
     std::optional<std::u16string> FindValue(std::u16string_view key, int firstLine = 0) const;
     // FindValue after the first line that contains `marker`, or from the top when none does.
-    std::optional<std::u16string> FindValueAfterMarker(std::u16string_view key, std::u16string_view marker) const;
+    std::optional<std::u16string> FindValueAfterMarker(std::u16string_view key,
+                                                       std::u16string_view marker) const;
     // "x, y, width, height" as left x, top y, right x + width - 1, bottom y + height - 1 (inclusive
     // edges); `fallback` when the key is missing or has fewer than four fields.
     ce::RECT ReadRect(std::u16string_view key, const ce::RECT& fallback) const;

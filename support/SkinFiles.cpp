@@ -12,10 +12,16 @@ constexpr int kHighResolutionHeight = 480;
 constexpr std::u16string_view kHighResolutionMarker = u";480x640";
 constexpr std::u16string_view kLowResolutionMarker = u";240x320";
 
-std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Widen(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
-int ScreenWidth() { return ce::GetSystemMetrics(ce::SM_CXSCREEN); }
-int ScreenHeight() { return ce::GetSystemMetrics(ce::SM_CYSCREEN); }
+int ScreenWidth() {
+    return ce::GetSystemMetrics(ce::SM_CXSCREEN);
+}
+int ScreenHeight() {
+    return ce::GetSystemMetrics(ce::SM_CYSCREEN);
+}
 
 } // namespace
 
@@ -27,8 +33,12 @@ std::u16string SectionMarker(int width, int height) {
     return Widen(";" + std::to_string(width) + "x" + std::to_string(height));
 }
 
-std::u16string LayoutFileName() { return LayoutFileName(ScreenWidth(), ScreenHeight()); }
-std::u16string SectionMarker() { return SectionMarker(ScreenWidth(), ScreenHeight()); }
+std::u16string LayoutFileName() {
+    return LayoutFileName(ScreenWidth(), ScreenHeight());
+}
+std::u16string SectionMarker() {
+    return SectionMarker(ScreenWidth(), ScreenHeight());
+}
 
 std::optional<std::u16string> FindSkinValue(const SettingsFile& index, std::u16string_view key, int width,
                                             int height) {
@@ -44,7 +54,9 @@ SkinFiles::SkinFiles(std::u16string programFolder) : m_interfaces(std::move(prog
     RebindLayout();
 }
 
-void SkinFiles::RebindLayout() { m_layout.Bind(m_interfaces + LayoutFileName()); }
+void SkinFiles::RebindLayout() {
+    m_layout.Bind(m_interfaces + LayoutFileName());
+}
 
 std::u16string SkinFiles::ResolveSkinFile(std::u16string_view key, std::u16string_view defaultValue) {
     m_index.Load();

@@ -20,7 +20,9 @@ constexpr int kBitsPerPixel = 24;
 constexpr int kBytesPerPixel = 3;
 constexpr ce::LONG kPixelsPerMetre = 3780;
 
-int RowPixels(int width) { return (width + kRowAlignment - 1) / kRowAlignment * kRowAlignment; }
+int RowPixels(int width) {
+    return (width + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+}
 
 // A DC for one blit, deleted when the blit is done.
 class TemporaryDC {
@@ -46,7 +48,9 @@ private:
 
 } // namespace
 
-SkinImage::~SkinImage() { Release(); }
+SkinImage::~SkinImage() {
+    Release();
+}
 
 SkinImage::SkinImage(SkinImage&& other) noexcept
     : m_width(std::exchange(other.m_width, 0)), m_height(std::exchange(other.m_height, 0)),
@@ -111,7 +115,8 @@ bool SkinImage::CreateBlank(int width, int height, ce::HDC dc) {
 bool SkinImage::CreateFilled(int width, int height, std::uint32_t colour) {
     if (!CreateBlank(width, height))
         return false;
-    const std::uint8_t pixel[kBytesPerPixel] = {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+    const std::uint8_t pixel[kBytesPerPixel] = {static_cast<std::uint8_t>(colour),
+                                                static_cast<std::uint8_t>(colour >> 8),
                                                 static_cast<std::uint8_t>(colour >> 16)};
     for (int row = 0; row < m_height; ++row)
         for (int col = 0; col < m_rowPixels; ++col)

@@ -12,6 +12,9 @@ namespace skyfetch {
 
 inline constexpr std::int32_t kModeAll = -1;
 inline constexpr std::int32_t kModeNoReply = -2;
+// Modes 0..5 are answered with the reply slot's numbers; higher modes with -1.
+inline constexpr std::int32_t kModeFirstWithSlot = 0;
+inline constexpr std::int32_t kModeLastWithSlot = 5;
 
 struct UpdateRequest {
     std::int32_t mode = kModeNoReply; // the final reply's wParam; -1 for an "All" run

@@ -64,11 +64,11 @@ int CUpdateRun::Run() {
         }
         if (m_request.mode == kModeAll) {
             SendUpdateMessage(travona::kUpdateEndedParam, travona::kUpdateEndedParam);
-        } else if (m_request.mode >= 0 && m_request.mode <= travona::kReplySlotLast) {
+        } else if (m_request.mode >= kModeFirstWithSlot && m_request.mode <= kModeLastWithSlot) {
             SendUpdateMessage(m_request.mode,
                               Plus(m_request.replySlot,
                                    m_cityWritten ? travona::kReplyWrittenBase : travona::kReplyFailedBase));
-        } else if (m_request.mode > travona::kReplySlotLast) {
+        } else if (m_request.mode > kModeLastWithSlot) {
             SendUpdateMessage(m_request.mode, travona::kReplyNoSlot);
         }
     }

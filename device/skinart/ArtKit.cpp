@@ -37,8 +37,8 @@ Shape Handset(float x, float y, float size) {
     const auto pad = [&](std::vector<Point> points) {
         Shape p = Polygon(std::move(points));
         const float round = f(0.05f);
-        return Shape{[d = p.distance, round](float px, float py) { return d(px, py) - round; }, p.left - round,
-                     p.top - round, p.right + round, p.bottom + round};
+        return Shape{[d = p.distance, round](float px, float py) { return d(px, py) - round; },
+                     p.left - round, p.top - round, p.right + round, p.bottom + round};
     };
     Shape shape = pad({f(0.08f, 0.52f), f(0.3f, 0.47f), f(0.36f, 0.68f), f(0.2f, 0.77f)});
     shape = Unite(shape, pad({f(0.52f, 0.08f), f(0.77f, 0.2f), f(0.68f, 0.36f), f(0.47f, 0.3f)}));
@@ -46,9 +46,9 @@ Shape Handset(float x, float y, float size) {
     for (int i = 0; i < kSteps; ++i) {
         const float a0 = std::numbers::pi_v<float> * (1.0f + 0.5f * i / kSteps);
         const float a1 = std::numbers::pi_v<float> * (1.0f + 0.5f * (i + 1) / kSteps);
-        shape = Unite(shape, Capsule({centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)},
-                                     {centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)},
-                                     f(0.1f)));
+        shape = Unite(shape,
+                      Capsule({centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)},
+                              {centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}, f(0.1f)));
     }
     return shape;
 }

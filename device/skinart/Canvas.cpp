@@ -19,8 +19,8 @@ Paint VerticalGradient(float y0, Color c0, float y1, Color c1) {
 }
 
 Shape Circle(float cx, float cy, float r) {
-    return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r - 1, cy - r - 1, cx + r + 1,
-            cy + r + 1};
+    return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r - 1, cy - r - 1,
+            cx + r + 1, cy + r + 1};
 }
 
 Shape RoundRect(float left, float top, float right, float bottom, float radius) {

@@ -59,7 +59,9 @@ std::optional<PackPicture> MakePackPicture(std::int32_t id, const RgbaImage& ima
     return picture;
 }
 
-void ImagePackWriter::Add(PackPicture picture) { m_pictures.push_back(std::move(picture)); }
+void ImagePackWriter::Add(PackPicture picture) {
+    m_pictures.push_back(std::move(picture));
+}
 
 std::vector<std::uint8_t> ImagePackWriter::Bytes() const {
     std::size_t total = kHeaderBytes + kEntryBytes * m_pictures.size();

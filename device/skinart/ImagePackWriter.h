@@ -19,7 +19,7 @@ struct PackPicture {
     std::int32_t id = 0;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> png;             // an 8-bit RGB PNG file
+    std::vector<std::uint8_t> png;                 // an 8-bit RGB PNG file
     std::optional<std::vector<std::uint8_t>> mask; // compressed, bottom row first
 };
 

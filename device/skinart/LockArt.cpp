@@ -43,12 +43,15 @@ Color SkyAt(float y, float scale) {
     return t < 0.55f ? Mix(kSkyTop, kSkyMiddle, t / 0.55f) : Mix(kSkyMiddle, kSkyBottom, (t - 0.55f) / 0.45f);
 }
 
-Shape Whole(const Canvas& c) { return RoundRect(0, 0, static_cast<float>(c.width()), static_cast<float>(c.height()), 0); }
+Shape Whole(const Canvas& c) {
+    return RoundRect(0, 0, static_cast<float>(c.width()), static_cast<float>(c.height()), 0);
+}
 
 } // namespace
 
 LockArt::LockArt(const SkinLayout& layout, Faces& faces)
-    : m_layout(layout), m_faces(faces), m_s(static_cast<float>(layout.scale())), m_background(DrawBackground()) {}
+    : m_layout(layout), m_faces(faces), m_s(static_cast<float>(layout.scale())),
+      m_background(DrawBackground()) {}
 
 Canvas LockArt::DrawBackground() const {
     const float w = static_cast<float>(m_layout.width()), h = static_cast<float>(m_layout.height()), s = m_s;
@@ -59,15 +62,18 @@ Canvas LockArt::DrawBackground() const {
     // (digits, rules) is drawn against a background that depends on the row alone.
     const Box& rule = m_layout["SECONDLINE"];
     const float cut = static_cast<float>(rule.bottom()) + 4 * s, fade = 40 * s;
-    bg.Fill(Circle(w / 2, h * 1.12f, w * 0.62f),
-            [=](float, float y) { return kGlow.WithAlpha(kGlow.a * std::clamp((y - cut) / fade, 0.0f, 1.0f)); },
-            w * 0.9f);
+    bg.Fill(
+        Circle(w / 2, h * 1.12f, w * 0.62f),
+        [=](float, float y) { return kGlow.WithAlpha(kGlow.a * std::clamp((y - cut) / fade, 0.0f, 1.0f)); },
+        w * 0.9f);
 
     bg.Fill(RoundRect(0, 0, w, kStatusBarHeight * s, 0), Solid(kStatusBar));
-    bg.Fill(RoundRect(0, kStatusBarHeight * s - 1, w, kStatusBarHeight * s, 0), Solid(kWhite.WithAlpha(0.08f)));
+    bg.Fill(RoundRect(0, kStatusBarHeight * s - 1, w, kStatusBarHeight * s, 0),
+            Solid(kWhite.WithAlpha(0.08f)));
     for (int k = 1; k <= 5; ++k) {
         const Box& bar = m_layout["PHONESIGNALSTRENGTH" + std::to_string(k)];
-        bg.Fill(RoundRect(static_cast<float>(bar.x), static_cast<float>(bar.y), static_cast<float>(bar.x + bar.drawn_width()),
+        bg.Fill(RoundRect(static_cast<float>(bar.x), static_cast<float>(bar.y),
+                          static_cast<float>(bar.x + bar.drawn_width()),
                           static_cast<float>(bar.y + bar.drawn_height()), 0.8f * s),
                 Solid(kWhite.WithAlpha(0.2f)));
     }
@@ -178,7 +184,8 @@ RgbaImage LockArt::MailIcon() const {
     const float l = 1.5f * s, t = 2 * s, r = w - 1.5f * s, b = h - 1.5f * s;
     c.Fill(RoundRect(l, t, r, b, 1.5f * s), VerticalGradient(t, kIcon, b, Color::Hex(0xC3CEE2)));
     const Point mid{w / 2, t + (b - t) * 0.55f};
-    c.Fill(Unite(Capsule({l + 1.2f * s, t + 1.2f * s}, mid, 0.7f * s), Capsule(mid, {r - 1.2f * s, t + 1.2f * s}, 0.7f * s)),
+    c.Fill(Unite(Capsule({l + 1.2f * s, t + 1.2f * s}, mid, 0.7f * s),
+                 Capsule(mid, {r - 1.2f * s, t + 1.2f * s}, 0.7f * s)),
            Solid(kIconInk));
     return c.ToImage();
 }
@@ -243,11 +250,15 @@ Canvas LockArt::CallPanel() const {
     Canvas c = Under(box);
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height()), s = m_s;
     Canvas panel(c.width(), c.height());
-    panel.Fill(RoundRect(2 * s, 2 * s, w - 2 * s, h - 2 * s, 14 * s), VerticalGradient(0, kPanelTop, h, kPanelBottom));
-    panel.Fill(Ring(RoundRect(2.5f * s, 2.5f * s, w - 2.5f * s, h - 2.5f * s, 13.5f * s), s), Solid(kWhite.WithAlpha(0.14f)));
-    panel.Fill(Circle(w / 2, 24 * s, 14 * s), VerticalGradient(10 * s, Color::Hex(0x4CD97B), 38 * s, Color::Hex(0x1F9E4C)));
+    panel.Fill(RoundRect(2 * s, 2 * s, w - 2 * s, h - 2 * s, 14 * s),
+               VerticalGradient(0, kPanelTop, h, kPanelBottom));
+    panel.Fill(Ring(RoundRect(2.5f * s, 2.5f * s, w - 2.5f * s, h - 2.5f * s, 13.5f * s), s),
+               Solid(kWhite.WithAlpha(0.14f)));
+    panel.Fill(Circle(w / 2, 24 * s, 14 * s),
+               VerticalGradient(10 * s, Color::Hex(0x4CD97B), 38 * s, Color::Hex(0x1F9E4C)));
     panel.Fill(Handset(w / 2 - 8 * s, 16 * s, 16 * s), Solid(kWhite));
-    m_faces.label.DrawCentred(panel, "Incoming call", 13 * s, 0, 42 * s, w, 56 * s, Solid(Color::Hex(0xAFC0E0)));
+    m_faces.label.DrawCentred(panel, "Incoming call", 13 * s, 0, 42 * s, w, 56 * s,
+                              Solid(Color::Hex(0xAFC0E0)));
     c.Shadow(panel, 0, static_cast<int>(s), static_cast<int>(2 * s), Color::Hex(0x000000, 0.45f));
     c.Draw(panel, 0, 0);
     return c;
@@ -255,20 +266,26 @@ Canvas LockArt::CallPanel() const {
 
 Canvas LockArt::MessagePanel() const {
     const Box& box = m_layout["MSGBKGR"];
-    const float w = static_cast<float>(box.drawn_width()), h = static_cast<float>(box.drawn_height()), s = m_s;
+    const float w = static_cast<float>(box.drawn_width()), h = static_cast<float>(box.drawn_height()),
+                s = m_s;
     Canvas panel(box.drawn_width(), box.drawn_height());
-    panel.Fill(RoundRect(2 * s, 2 * s, w - 2 * s, h - 2 * s, 14 * s), VerticalGradient(0, kPanelTop, h, kPanelBottom));
-    panel.Fill(Ring(RoundRect(2.5f * s, 2.5f * s, w - 2.5f * s, h - 2.5f * s, 13.5f * s), s), Solid(kWhite.WithAlpha(0.14f)));
-    panel.Fill(Circle(w / 2, 24 * s, 14 * s), VerticalGradient(10 * s, Color::Hex(0x5AA8FF), 38 * s, Color::Hex(0x2C6BD0)));
+    panel.Fill(RoundRect(2 * s, 2 * s, w - 2 * s, h - 2 * s, 14 * s),
+               VerticalGradient(0, kPanelTop, h, kPanelBottom));
+    panel.Fill(Ring(RoundRect(2.5f * s, 2.5f * s, w - 2.5f * s, h - 2.5f * s, 13.5f * s), s),
+               Solid(kWhite.WithAlpha(0.14f)));
+    panel.Fill(Circle(w / 2, 24 * s, 14 * s),
+               VerticalGradient(10 * s, Color::Hex(0x5AA8FF), 38 * s, Color::Hex(0x2C6BD0)));
     const float l = w / 2 - 8 * s, t = 17 * s, r = w / 2 + 8 * s, b = 29 * s;
-    panel.Fill(Unite(RoundRect(l, t, r, b, 4 * s), Polygon({{l + 3 * s, b - 1}, {l + 2 * s, b + 4 * s}, {l + 8 * s, b - 1}})),
+    panel.Fill(Unite(RoundRect(l, t, r, b, 4 * s),
+                     Polygon({{l + 3 * s, b - 1}, {l + 2 * s, b + 4 * s}, {l + 8 * s, b - 1}})),
                Solid(kWhite));
     return panel;
 }
 
-RgbaImage LockArt::Button(const Canvas& panel, const Box& panelBox, const Box& box, unsigned top, unsigned bottom,
-                          const char* label, bool pressed) const {
-    const Canvas under = panel.Crop(box.x - panelBox.x, box.y - panelBox.y, box.drawn_width(), box.drawn_height());
+RgbaImage LockArt::Button(const Canvas& panel, const Box& panelBox, const Box& box, unsigned top,
+                          unsigned bottom, const char* label, bool pressed) const {
+    const Canvas under =
+        panel.Crop(box.x - panelBox.x, box.y - panelBox.y, box.drawn_width(), box.drawn_height());
     const float w = static_cast<float>(under.width()), h = static_cast<float>(under.height()), s = m_s;
     Canvas layer(under.width(), under.height());
     const Color hi = Color::Hex(top), lo = Color::Hex(bottom);
@@ -306,7 +323,8 @@ std::map<int, RgbaImage> LockArt::Pictures() const {
     const Canvas call = CallPanel();
     pictures[26] = call.ToImage();
     pictures[26].has_alpha = false;
-    constexpr unsigned kGreenTop = 0x45D873, kGreenBottom = 0x1E9A48, kRedTop = 0xF4605A, kRedBottom = 0xC22A2E;
+    constexpr unsigned kGreenTop = 0x45D873, kGreenBottom = 0x1E9A48, kRedTop = 0xF4605A,
+                       kRedBottom = 0xC22A2E;
     pictures[27] = Button(call, callBox, m_layout["ANSWER"], kGreenTop, kGreenBottom, "Answer", false);
     pictures[28] = Button(call, callBox, m_layout["ANSWER"], kGreenTop, kGreenBottom, "Answer", true);
     pictures[29] = Button(call, callBox, m_layout["IGNORGE"], kRedTop, kRedBottom, "Ignore", false);

@@ -25,7 +25,8 @@ std::string Where(const std::filesystem::path& manifest, int line) {
 
 } // namespace
 
-std::optional<std::vector<ManifestEntry>> ReadManifest(const std::filesystem::path& manifest, std::string* error) {
+std::optional<std::vector<ManifestEntry>> ReadManifest(const std::filesystem::path& manifest,
+                                                       std::string* error) {
     std::ifstream in(manifest);
     if (!in) {
         *error = "cannot open the manifest " + manifest.string() + ".";
@@ -60,7 +61,8 @@ std::optional<std::vector<ManifestEntry>> ReadManifest(const std::filesystem::pa
     return entries;
 }
 
-std::optional<std::vector<std::uint8_t>> BuildPack(const std::filesystem::path& manifest, std::string* error) {
+std::optional<std::vector<std::uint8_t>> BuildPack(const std::filesystem::path& manifest,
+                                                   std::string* error) {
     const auto entries = ReadManifest(manifest, error);
     if (!entries)
         return std::nullopt;
@@ -71,11 +73,13 @@ std::optional<std::vector<std::uint8_t>> BuildPack(const std::filesystem::path& 
             *error = Where(manifest, entry.line) + "cannot open " + entry.file.string() + ".";
             return std::nullopt;
         }
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         std::string reason;
         const auto image = DecodePng(bytes, &reason);
         if (!image) {
-            *error = Where(manifest, entry.line) + entry.file.string() + " is not a readable PNG (" + reason + ").";
+            *error = Where(manifest, entry.line) + entry.file.string() + " is not a readable PNG (" + reason +
+                     ").";
             return std::nullopt;
         }
         auto picture = MakePackPicture(entry.id, *image, std::move(bytes), &reason);

@@ -17,7 +17,8 @@ struct ManifestEntry {
 };
 
 // Nothing, with one sentence in *error, when the manifest cannot be read or a line is malformed.
-std::optional<std::vector<ManifestEntry>> ReadManifest(const std::filesystem::path& manifest, std::string* error);
+std::optional<std::vector<ManifestEntry>> ReadManifest(const std::filesystem::path& manifest,
+                                                       std::string* error);
 
 // The pack file for every picture the manifest names, in manifest order.
 std::optional<std::vector<std::uint8_t>> BuildPack(const std::filesystem::path& manifest, std::string* error);

@@ -35,7 +35,8 @@ public:
         for (int py = 0; py < icon.height; ++py)
             for (int px = 0; px < icon.width; ++px) {
                 const std::uint8_t* p = icon.at(px, py);
-                m_image.Blend(x + px, y + py, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1}, p[3] / 255.0f);
+                m_image.Blend(x + px, y + py, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1},
+                              p[3] / 255.0f);
             }
     }
 
@@ -74,8 +75,9 @@ RgbaImage PreviewLockScreen(const SkinLayout& layout, const std::map<int, RgbaIm
     const Box battery = box("BATTERYLIFEPERCENT");
     const RgbaImage& bar = pictures.at(1);
     for (int k = 1; k <= 4; ++k)
-        screen.Blit(bar, battery.right() - k * (bar.width + static_cast<int>(s)), battery.y + static_cast<int>(2 * s),
-                    bar.width - static_cast<int>(s), battery.drawn_height() - static_cast<int>(4 * s), false);
+        screen.Blit(bar, battery.right() - k * (bar.width + static_cast<int>(s)),
+                    battery.y + static_cast<int>(2 * s), bar.width - static_cast<int>(s),
+                    battery.drawn_height() - static_cast<int>(4 * s), false);
     text("BATTERYLIFEPERCENTTEXT", "78%", (large ? 13 : 10) * s, false, false);
     screen.Picture(2, "PHONESIFNALICON");
     for (int k = 1; k <= 3; ++k)
@@ -87,8 +89,8 @@ RgbaImage PreviewLockScreen(const SkinLayout& layout, const std::map<int, RgbaIm
         for (int i = 0; i < 5; ++i)
             screen.Picture(ids[i], keys[i]);
         const Box m2 = box("NUMBERMINUTE2");
-        faces.label.Draw(c, "PM", (large ? 20 : 15) * s, m2.right() + 5 * s, m2.y + (large ? 20 : 15) * s * 0.93f,
-                         Solid(Color::Hex(0xA5DF5A)));
+        faces.label.Draw(c, "PM", (large ? 20 : 15) * s, m2.right() + 5 * s,
+                         m2.y + (large ? 20 : 15) * s * 0.93f, Solid(Color::Hex(0xA5DF5A)));
         text("DAY", "Saturday March 7", (large ? 20 : 15) * s, false, true);
         screen.Picture(21, "NEWEMAILICON");
         screen.Picture(22, "NEWMESSAGEICON");

@@ -26,8 +26,9 @@ struct LockPack {
     int height;
 };
 constexpr LockPack kLockPacks[] = {
-    {"Lock240x320", 240, 320}, {"Lock240x400", 240, 400}, {"Lock240x240", 240, 240}, {"Lock320x320", 320, 320},
-    {"Lock480x640", 480, 640}, {"Lock480x800", 480, 800}, {"Lock480x480", 480, 480}, {"Lock640x640", 640, 640},
+    {"Lock240x320", 240, 320}, {"Lock240x400", 240, 400}, {"Lock240x240", 240, 240},
+    {"Lock320x320", 320, 320}, {"Lock480x640", 480, 640}, {"Lock480x800", 480, 800},
+    {"Lock480x480", 480, 480}, {"Lock640x640", 640, 640},
 };
 constexpr int kLandscapeOffset = 300;
 constexpr int kSeparatorId = 8;
@@ -42,7 +43,8 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 SkinLayout LayoutOf(const fs::path& source, int width, int height) {
-    return SkinLayout::Load(source / (std::to_string(width) + "x" + std::to_string(height) + ".inf"), width, height);
+    return SkinLayout::Load(source / (std::to_string(width) + "x" + std::to_string(height) + ".inf"), width,
+                            height);
 }
 
 void WritePack(const fs::path& out, const std::string& name, const std::map<int, RgbaImage>& pictures) {
@@ -52,7 +54,8 @@ void WritePack(const fs::path& out, const std::string& name, const std::map<int,
     manifest << "# " << name << ".pak: image id, then its picture\n";
     for (const auto& [id, picture] : pictures) {
         const std::string file = std::to_string(id) + ".png";
-        WriteFile(folder / file, EncodePng(picture, picture.has_alpha ? PngChannels::Rgba : PngChannels::Rgb));
+        WriteFile(folder / file,
+                  EncodePng(picture, picture.has_alpha ? PngChannels::Rgba : PngChannels::Rgb));
         manifest << id << ' ' << name << '/' << file << '\n';
     }
     manifest.close();
@@ -113,13 +116,16 @@ int main(int argc, char** argv) {
                 continue;
             fs::create_directories(out / "preview");
             for (const SkinLayout* layout : {&upright, &turned}) {
-                const std::string size = std::to_string(layout->width()) + "x" + std::to_string(layout->height());
+                const std::string size =
+                    std::to_string(layout->width()) + "x" + std::to_string(layout->height());
                 const RgbaImage& icon = weather[layout->scale() - 1].at(kPreviewWeatherCode);
-                const std::pair<PreviewMode, const char*> modes[] = {
-                    {PreviewMode::Locked, ""}, {PreviewMode::IncomingCall, "-call"}, {PreviewMode::NewMessage, "-sms"}};
+                const std::pair<PreviewMode, const char*> modes[] = {{PreviewMode::Locked, ""},
+                                                                     {PreviewMode::IncomingCall, "-call"},
+                                                                     {PreviewMode::NewMessage, "-sms"}};
                 for (const auto& [mode, suffix] : modes)
-                    WriteFile(out / "preview" / (size + suffix + ".png"),
-                              EncodePng(PreviewLockScreen(*layout, pictures, icon, faces, mode), PngChannels::Rgb));
+                    WriteFile(
+                        out / "preview" / (size + suffix + ".png"),
+                        EncodePng(PreviewLockScreen(*layout, pictures, icon, faces, mode), PngChannels::Rgb));
             }
         }
     } catch (const std::exception& e) {

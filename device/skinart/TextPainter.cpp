@@ -55,7 +55,8 @@ TextBox TextPainter::Measure(std::string_view text, float pixels) {
             box.left = std::min(box.left, pen + g->bitmap_left);
             box.right = std::max(box.right, pen + g->bitmap_left + static_cast<float>(g->bitmap.width));
             box.top = std::min(box.top, static_cast<float>(-g->bitmap_top));
-            box.bottom = std::max(box.bottom, static_cast<float>(-g->bitmap_top + static_cast<int>(g->bitmap.rows)));
+            box.bottom =
+                std::max(box.bottom, static_cast<float>(-g->bitmap_top + static_cast<int>(g->bitmap.rows)));
         }
         pen += static_cast<float>(g->advance.x) / 64;
     }

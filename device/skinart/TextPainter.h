@@ -24,7 +24,8 @@ public:
 
     TextBox Measure(std::string_view text, float pixels);
     // The pen starts at (x, baseline).
-    void Draw(Canvas& canvas, std::string_view text, float pixels, float x, float baseline, const Paint& paint);
+    void Draw(Canvas& canvas, std::string_view text, float pixels, float x, float baseline,
+              const Paint& paint);
     // Centres the ink of the text in the box.
     void DrawCentred(Canvas& canvas, std::string_view text, float pixels, float left, float top, float right,
                      float bottom, const Paint& paint);

@@ -20,36 +20,36 @@ struct Condition {
 
 // Codes 1..15 are day pictures, 16..29 their night counterparts; 0 is "no picture known".
 constexpr std::array<Condition, kWeatherCodes> kConditions{{
-    {Sky::None, Cloud::Full, Fall::Unknown}, // 0
-    {Sky::Sun, Cloud::None, Fall::None},     // 1 sunny
-    {Sky::Sun, Cloud::Small, Fall::None},    // 2 partly cloudy
-    {Sky::Sun, Cloud::Large, Fall::None},    // 3 mostly cloudy
-    {Sky::None, Cloud::Full, Fall::None},    // 4 cloudy
-    {Sky::Sun, Cloud::None, Fall::Haze},     // 5 hazy sunshine
-    {Sky::None, Cloud::Full, Fall::Drizzle}, // 6 cloudy, light rain
-    {Sky::None, Cloud::Dark, Fall::Rain},    // 7 cloudy, rain
-    {Sky::None, Cloud::None, Fall::Fog},     // 8 fog
+    {Sky::None, Cloud::Full, Fall::Unknown},  // 0
+    {Sky::Sun, Cloud::None, Fall::None},      // 1 sunny
+    {Sky::Sun, Cloud::Small, Fall::None},     // 2 partly cloudy
+    {Sky::Sun, Cloud::Large, Fall::None},     // 3 mostly cloudy
+    {Sky::None, Cloud::Full, Fall::None},     // 4 cloudy
+    {Sky::Sun, Cloud::None, Fall::Haze},      // 5 hazy sunshine
+    {Sky::None, Cloud::Full, Fall::Drizzle},  // 6 cloudy, light rain
+    {Sky::None, Cloud::Dark, Fall::Rain},     // 7 cloudy, rain
+    {Sky::None, Cloud::None, Fall::Fog},      // 8 fog
     {Sky::None, Cloud::Full, Fall::Flurries}, // 9 flurries
-    {Sky::None, Cloud::Full, Fall::Sleet},   // 10 sleet
-    {Sky::Sun, Cloud::Large, Fall::Drizzle}, // 11 mostly cloudy, light rain
-    {Sky::None, Cloud::Dark, Fall::Storm},   // 12 thunderstorms
-    {Sky::Sun, Cloud::Small, Fall::Rain},    // 13 partly cloudy, rain
-    {Sky::Sun, Cloud::Large, Fall::Rain},    // 14 mostly cloudy, rain
-    {Sky::None, Cloud::Full, Fall::Snow},    // 15 snow
-    {Sky::Moon, Cloud::None, Fall::None},    // 16 clear night
-    {Sky::Moon, Cloud::Small, Fall::None},   // 17
-    {Sky::Moon, Cloud::Large, Fall::None},   // 18
-    {Sky::Moon, Cloud::Full, Fall::None},    // 19
-    {Sky::Moon, Cloud::Full, Fall::Drizzle}, // 20
-    {Sky::Moon, Cloud::Dark, Fall::Rain},    // 21
-    {Sky::Moon, Cloud::None, Fall::Fog},     // 22
+    {Sky::None, Cloud::Full, Fall::Sleet},    // 10 sleet
+    {Sky::Sun, Cloud::Large, Fall::Drizzle},  // 11 mostly cloudy, light rain
+    {Sky::None, Cloud::Dark, Fall::Storm},    // 12 thunderstorms
+    {Sky::Sun, Cloud::Small, Fall::Rain},     // 13 partly cloudy, rain
+    {Sky::Sun, Cloud::Large, Fall::Rain},     // 14 mostly cloudy, rain
+    {Sky::None, Cloud::Full, Fall::Snow},     // 15 snow
+    {Sky::Moon, Cloud::None, Fall::None},     // 16 clear night
+    {Sky::Moon, Cloud::Small, Fall::None},    // 17
+    {Sky::Moon, Cloud::Large, Fall::None},    // 18
+    {Sky::Moon, Cloud::Full, Fall::None},     // 19
+    {Sky::Moon, Cloud::Full, Fall::Drizzle},  // 20
+    {Sky::Moon, Cloud::Dark, Fall::Rain},     // 21
+    {Sky::Moon, Cloud::None, Fall::Fog},      // 22
     {Sky::Moon, Cloud::Full, Fall::Flurries}, // 23
-    {Sky::Moon, Cloud::Full, Fall::Sleet},   // 24
+    {Sky::Moon, Cloud::Full, Fall::Sleet},    // 24
     {Sky::Moon, Cloud::Large, Fall::Drizzle}, // 25
-    {Sky::Moon, Cloud::Dark, Fall::Storm},   // 26
-    {Sky::Moon, Cloud::Small, Fall::Rain},   // 27
-    {Sky::Moon, Cloud::Large, Fall::Rain},   // 28
-    {Sky::Moon, Cloud::Full, Fall::Snow},    // 29
+    {Sky::Moon, Cloud::Dark, Fall::Storm},    // 26
+    {Sky::Moon, Cloud::Small, Fall::Rain},    // 27
+    {Sky::Moon, Cloud::Large, Fall::Rain},    // 28
+    {Sky::Moon, Cloud::Full, Fall::Snow},     // 29
 }};
 
 constexpr Color kSunCore = Color::Hex(0xFFE45C);
@@ -79,7 +79,8 @@ Shape CloudShape(const Frame& f, float u, float v, float k) {
 
 class IconPainter {
 public:
-    IconPainter(int size, Faces& faces) : m_canvas(size, size), m_f{0, 0, static_cast<float>(size)}, m_faces(faces) {}
+    IconPainter(int size, Faces& faces)
+        : m_canvas(size, size), m_f{0, 0, static_cast<float>(size)}, m_faces(faces) {}
 
     void Sun(float u, float v, float radius) {
         const Point c = m_f(u, v);
@@ -97,7 +98,8 @@ public:
     void Moon(float u, float v, float radius) {
         const Point c = m_f(u, v);
         const float r = m_f(radius);
-        const Shape crescent = Subtract(Circle(c.x, c.y, r), Circle(c.x + r * 0.55f, c.y - r * 0.35f, r * 0.85f));
+        const Shape crescent =
+            Subtract(Circle(c.x, c.y, r), Circle(c.x + r * 0.55f, c.y - r * 0.35f, r * 0.85f));
         Paint(crescent, VerticalGradient(c.y - r, kMoon, c.y + r, kMoonShade));
     }
 
@@ -135,9 +137,10 @@ public:
     }
 
     void Bolt(float top) {
-        Paint(Polygon({m_f(0.58f, top), m_f(0.36f, top + 0.24f), m_f(0.5f, top + 0.24f), m_f(0.4f, top + 0.44f),
-                       m_f(0.68f, top + 0.15f), m_f(0.54f, top + 0.15f), m_f(0.64f, top)}),
-              Solid(kBolt));
+        Paint(
+            Polygon({m_f(0.58f, top), m_f(0.36f, top + 0.24f), m_f(0.5f, top + 0.24f), m_f(0.4f, top + 0.44f),
+                     m_f(0.68f, top + 0.15f), m_f(0.54f, top + 0.15f), m_f(0.64f, top)}),
+            Solid(kBolt));
     }
 
     void Lines(float top, int count, float gap) {
@@ -149,8 +152,8 @@ public:
 
     void Question(float v) {
         const float size = m_f.size;
-        m_faces.bold.DrawCentred(m_layer, "?", size * 0.36f, size * 0.3f, size * (v - 0.2f), size * 0.7f, size * v,
-                                 Solid(Color::Hex(0x4A5878)));
+        m_faces.bold.DrawCentred(m_layer, "?", size * 0.36f, size * 0.3f, size * (v - 0.2f), size * 0.7f,
+                                 size * v, Solid(Color::Hex(0x4A5878)));
     }
 
     // Every shape gets a faint dark rim so that white cloud and pale moon stay visible on a light

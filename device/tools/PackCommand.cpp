@@ -32,11 +32,13 @@ std::uint32_t BigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) 
 // The size a PNG's header gives, without decoding it.
 std::string PictureSize(support::PackSource& pack, const support::PackEntry& entry) {
     std::vector<std::uint8_t> head(kIhdrEnd);
-    static constexpr std::uint8_t kSignature[kPngSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr std::uint8_t kSignature[kPngSignatureBytes] = {0x89, 'P',  'N',  'G',
+                                                                    '\r', '\n', 0x1A, '\n'};
     if (entry.png_size < kIhdrEnd || !pack.ReadAt(entry.png_offset, head) ||
         !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()))
         return "?x?";
-    return std::to_string(BigEndian(head, kIhdrWidthAt)) + "x" + std::to_string(BigEndian(head, kIhdrWidthAt + 4));
+    return std::to_string(BigEndian(head, kIhdrWidthAt)) + "x" +
+           std::to_string(BigEndian(head, kIhdrWidthAt + 4));
 }
 
 int Build(const std::string& manifest, const std::string& output, std::ostream& out, std::ostream& err) {
@@ -64,7 +66,8 @@ int List(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "travona pack: cannot open " << path << ".\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     support::MemoryPackSource source(bytes);
     support::ImagePackReader pack(source);
     if (!pack.valid()) {

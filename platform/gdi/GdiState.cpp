@@ -2,6 +2,9 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ce {
 
 namespace {

@@ -72,7 +72,8 @@ TEST(ImagePack, WriterAndReaderAgreeOnEveryField) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->picture.width, 3);
     EXPECT_EQ(picture->picture.height, 2);
-    EXPECT_EQ(picture->picture.rows, Bytes({255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}));
+    EXPECT_EQ(picture->picture.rows,
+              Bytes({255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}));
     EXPECT_EQ(picture->mask, mask);
 }
 
@@ -130,14 +131,16 @@ PngCase WithGreyKey() {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PngFormats,
-    ::testing::Values(PngCase{"rgba", Raw(2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 0, 4, 5, 6, 255}), {1, 2, 3, 4, 5, 6}},
-                      PngCase{"grey with alpha", Raw(2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {7, 0, 9, 255}),
-                              {7, 7, 7, 9, 9, 9}},
-                      PngCase{"16-bit rgb", Raw(1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
-                              {0x12, 0x56, 0x9A}},
-                      PngCase{"1-bit grey", Raw(3, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
-                              {255, 255, 255, 0, 0, 0, 255, 255, 255}},
-                      WithPalette(), WithKeyColour(), WithGreyKey()));
+    ::testing::Values(
+        PngCase{"rgba", Raw(2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 0, 4, 5, 6, 255}), {1, 2, 3, 4, 5, 6}},
+        PngCase{"grey with alpha", Raw(2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {7, 0, 9, 255}), {7, 7, 7, 9, 9, 9}},
+        PngCase{"16-bit rgb",
+                Raw(1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
+                {0x12, 0x56, 0x9A}},
+        PngCase{"1-bit grey",
+                Raw(3, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
+                {255, 255, 255, 0, 0, 0, 255, 255, 255}},
+        WithPalette(), WithKeyColour(), WithGreyKey()));
 
 // Packs that lie: each must load nothing, and never read or allocate past what the file holds.
 struct HostileCase {
@@ -201,11 +204,12 @@ std::vector<HostileCase> HostileCases() {
         {"mask short of width x height", PackOf(png, Compress(Bytes(15, 255)))},
         {"mask inflating past its limit", PackOf(png, Compress(Bytes(support::kMaxMaskBytes + 1, 255)))},
         {"mask that is no zlib stream", PackOf(png, Bytes(40, 0x5A))},
-        {"mask cut short", PackOf(png, [] {
-             Bytes m = Compress(Bytes(4096, 7));
-             m.resize(m.size() / 2);
-             return m;
-         }())},
+        {"mask cut short", PackOf(png,
+                                  [] {
+                                      Bytes m = Compress(Bytes(4096, 7));
+                                      m.resize(m.size() / 2);
+                                      return m;
+                                  }())},
         {"header claims 2048 x 2048", PackOf(Claiming(2048, 2048), std::nullopt, 0)},
         {"header claims 100000 wide", PackOf(Claiming(100000, 1), std::nullopt, 0)},
         {"masked picture too big for any mask", PackOf(SolidPng(500, 500, 0), Compress(Bytes(250000, 1)))},
@@ -243,11 +247,11 @@ TEST(MaskBlend, MaskZeroKeepsTheBackgroundAndRowsFollowTheMask) {
     Bytes background(16, 40), picture(16, 200);
     const Bytes mask{0, 255, 255, 0};
     support::BlendWithMask({background.data(), 2, 2, 8}, {picture.data(), 2, 2, 8}, mask);
-    EXPECT_EQ(background[0], 40);                 // row 0, pixel 0: mask 0
-    EXPECT_EQ(background[3], 200 * 255 >> 8);     // row 0, pixel 1: mask 255
-    EXPECT_EQ(background[8], 200 * 255 >> 8);     // row 1, pixel 0
-    EXPECT_EQ(background[11], 40);                // row 1, pixel 1
-    EXPECT_EQ(background[6], 40);                 // padding is not touched
+    EXPECT_EQ(background[0], 40);             // row 0, pixel 0: mask 0
+    EXPECT_EQ(background[3], 200 * 255 >> 8); // row 0, pixel 1: mask 255
+    EXPECT_EQ(background[8], 200 * 255 >> 8); // row 1, pixel 0
+    EXPECT_EQ(background[11], 40);            // row 1, pixel 1
+    EXPECT_EQ(background[6], 40);             // padding is not touched
 }
 
 } // namespace

@@ -24,7 +24,9 @@ protected:
         std::ofstream out(m_dir.path() / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void WriteText(const std::string& name, const std::string& text) { Write(name, Bytes(text.begin(), text.end())); }
+    void WriteText(const std::string& name, const std::string& text) {
+        Write(name, Bytes(text.begin(), text.end()));
+    }
     std::string Path(const std::string& name) const { return (m_dir.path() / name).string(); }
     int Run(std::vector<std::string> args) {
         m_out.str({});

@@ -1,8 +1,8 @@
 // Screen classification and scale factor, and the program folder and registry wrapper.
 
+#include "support/ScreenLayout.h"
 #include "support/ProgramFolder.h"
 #include "support/RegistryKey.h"
-#include "support/ScreenLayout.h"
 
 #include "platform/registry/RegistryApi.h"
 #include "tests/common/DeviceFixture.h"
@@ -30,20 +30,21 @@ TEST_P(ScreenCases, ClassifiesWithItsScale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScreenCases,
-    ::testing::Values(ScreenCase{240, 320, ScreenLayout::Portrait, 1}, ScreenCase{480, 640, ScreenLayout::Portrait, 2},
-                      ScreenCase{320, 240, ScreenLayout::Landscape, 1}, ScreenCase{640, 480, ScreenLayout::Landscape, 2},
-                      ScreenCase{240, 240, ScreenLayout::SmallSquare, 1},
-                      ScreenCase{480, 480, ScreenLayout::SmallSquare, 2},
-                      ScreenCase{240, 400, ScreenLayout::TallPortrait, 1},
-                      ScreenCase{480, 800, ScreenLayout::TallPortrait, 2},
-                      ScreenCase{320, 320, ScreenLayout::LargeSquare, 1},
-                      ScreenCase{640, 640, ScreenLayout::LargeSquare, 2},
-                      ScreenCase{400, 240, ScreenLayout::WideLandscape, 1},
-                      ScreenCase{800, 480, ScreenLayout::WideLandscape, 2},
-                      // A listed height with another width, and sizes of no class at all.
-                      ScreenCase{480, 272, ScreenLayout::Other, 1}, ScreenCase{272, 480, ScreenLayout::Other, 2},
-                      ScreenCase{600, 640, ScreenLayout::Other, 2}, ScreenCase{800, 600, ScreenLayout::Other, 1},
-                      ScreenCase{400, 800, ScreenLayout::Other, 2}));
+    ::testing::Values(
+        ScreenCase{240, 320, ScreenLayout::Portrait, 1}, ScreenCase{480, 640, ScreenLayout::Portrait, 2},
+        ScreenCase{320, 240, ScreenLayout::Landscape, 1}, ScreenCase{640, 480, ScreenLayout::Landscape, 2},
+        ScreenCase{240, 240, ScreenLayout::SmallSquare, 1},
+        ScreenCase{480, 480, ScreenLayout::SmallSquare, 2},
+        ScreenCase{240, 400, ScreenLayout::TallPortrait, 1},
+        ScreenCase{480, 800, ScreenLayout::TallPortrait, 2},
+        ScreenCase{320, 320, ScreenLayout::LargeSquare, 1},
+        ScreenCase{640, 640, ScreenLayout::LargeSquare, 2},
+        ScreenCase{400, 240, ScreenLayout::WideLandscape, 1},
+        ScreenCase{800, 480, ScreenLayout::WideLandscape, 2},
+        // A listed height with another width, and sizes of no class at all.
+        ScreenCase{480, 272, ScreenLayout::Other, 1}, ScreenCase{272, 480, ScreenLayout::Other, 2},
+        ScreenCase{600, 640, ScreenLayout::Other, 2}, ScreenCase{800, 600, ScreenLayout::Other, 1},
+        ScreenCase{400, 800, ScreenLayout::Other, 2}));
 
 class HighResolutionDevice : public travona::testing::DeviceFixture {
 protected:

@@ -14,10 +14,10 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -26,16 +26,47 @@ namespace fs = std::filesystem;
 const fs::path kSkinSource = fs::path(TRAVONA_SOURCE_DIR) / "device" / "data" / "skin";
 const fs::path kSkinBuilt = fs::path(TRAVONA_BINARY_DIR) / "skin";
 
-constexpr std::pair<int, int> kScreens[] = {{240, 320}, {480, 640}, {320, 240}, {640, 480}, {240, 240}, {480, 480},
-                                            {240, 400}, {480, 800}, {400, 240}, {800, 480}, {320, 320}, {640, 640}};
+constexpr std::pair<int, int> kScreens[] = {{240, 320}, {480, 640}, {320, 240}, {640, 480},
+                                            {240, 240}, {480, 480}, {240, 400}, {480, 800},
+                                            {400, 240}, {800, 480}, {320, 320}, {640, 640}};
 
-constexpr const char* kElements[] = {
-    "BATTERYLIFEPERCENT", "BATTERYLIFEPERCENTTEXT", "PHONESIFNALICON", "PHONESIGNALSTRENGTH1", "PHONESIGNALSTRENGTH2",
-    "PHONESIGNALSTRENGTH3", "PHONESIGNALSTRENGTH4", "PHONESIGNALSTRENGTH5", "FIRSTLINE", "BACKGRND", "NUMBERHOUR1",
-    "NUMBERHOUR2", "DAU2CHAM", "NUMBERMINUTE1", "NUMBERMINUTE2", "DAY", "NEWEMAILICON", "NEWEMAILTEXT",
-    "NEWMESSAGEICON", "NEWMESSAGETEXT", "MISSCALLICON", "MISSCALLTEXT", "SECONDLINE", "WEATHERICON", "WEATHERTEXT",
-    "APPOINTMENTTEXT", "APPOINTMENTTIME", "DOTLINE", "SLIDEBAR", "CALLNOW", "INCOMMINGNUMBER", "ANSWER", "IGNORGE",
-    "MSGBTN", "MSGPHONENO", "MSGTITLE", "MSGBKGR"};
+constexpr const char* kElements[] = {"BATTERYLIFEPERCENT",
+                                     "BATTERYLIFEPERCENTTEXT",
+                                     "PHONESIFNALICON",
+                                     "PHONESIGNALSTRENGTH1",
+                                     "PHONESIGNALSTRENGTH2",
+                                     "PHONESIGNALSTRENGTH3",
+                                     "PHONESIGNALSTRENGTH4",
+                                     "PHONESIGNALSTRENGTH5",
+                                     "FIRSTLINE",
+                                     "BACKGRND",
+                                     "NUMBERHOUR1",
+                                     "NUMBERHOUR2",
+                                     "DAU2CHAM",
+                                     "NUMBERMINUTE1",
+                                     "NUMBERMINUTE2",
+                                     "DAY",
+                                     "NEWEMAILICON",
+                                     "NEWEMAILTEXT",
+                                     "NEWMESSAGEICON",
+                                     "NEWMESSAGETEXT",
+                                     "MISSCALLICON",
+                                     "MISSCALLTEXT",
+                                     "SECONDLINE",
+                                     "WEATHERICON",
+                                     "WEATHERTEXT",
+                                     "APPOINTMENTTEXT",
+                                     "APPOINTMENTTIME",
+                                     "DOTLINE",
+                                     "SLIDEBAR",
+                                     "CALLNOW",
+                                     "INCOMMINGNUMBER",
+                                     "ANSWER",
+                                     "IGNORGE",
+                                     "MSGBTN",
+                                     "MSGPHONENO",
+                                     "MSGTITLE",
+                                     "MSGBKGR"};
 static_assert(std::size(kElements) == 37);
 
 std::string ReadText(const fs::path& path) {
@@ -86,7 +117,9 @@ TEST(ShippedSkin, IndexNamesABuiltLockPackAndWeatherPackForEveryScreen) {
         const auto weather = support::FindSkinValue(index, u"Weather", screen.first, screen.second);
         ASSERT_TRUE(lock && weather) << Name(screen);
         // Each screen has a section of its own, so no lookup runs on into another section.
-        EXPECT_EQ(index.FindValueAfterMarker(u"Settings", support::SectionMarker(screen.first, screen.second)), lock);
+        EXPECT_EQ(
+            index.FindValueAfterMarker(u"Settings", support::SectionMarker(screen.first, screen.second)),
+            lock);
         const fs::path lockPack = kSkinBuilt / std::string(lock->begin(), lock->end());
         const fs::path weatherPack = kSkinBuilt / std::string(weather->begin(), weather->end());
         EXPECT_EQ(ListedIds(lockPack), LockIds()) << lockPack;
@@ -118,12 +151,14 @@ TEST(ShippedSkin, LayoutsPlaceAllElementsOnScreenAndPicturesFitThem) {
             EXPECT_LE(r.bottom, screen.second) << Name(screen) << " " << key;
         }
         const ce::RECT background = layout.ReadRect(u"BACKGRND", kMissing);
-        EXPECT_EQ(background.right - background.left, screen.first) << "the background covers the last column";
+        EXPECT_EQ(background.right - background.left, screen.first)
+            << "the background covers the last column";
         EXPECT_EQ(background.bottom - background.top, screen.second) << "and the last row";
 
         const auto lock = support::FindSkinValue(index, u"Settings", screen.first, screen.second);
         const std::string bytes = ReadText(kSkinBuilt / std::string(lock->begin(), lock->end()));
-        support::MemoryPackSource source(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        support::MemoryPackSource source(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         support::ImagePackReader pack(source);
         std::map<std::int32_t, support::RgbPicture> pictures;
         while (auto entry = pack.Next()) {

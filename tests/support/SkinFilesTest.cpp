@@ -56,7 +56,8 @@ TEST_F(LandscapeDevice, ResolvesInTheProgramsInterfacesFolder) {
 TEST_F(LandscapeDevice, MissingIndexGivesTheDefault) {
     ce::Device::HostScope scope(device(), u"\\Program Files\\Travona\\Lockveil.exe");
     support::SkinFiles skin(u"\\Program Files\\Travona\\");
-    EXPECT_EQ(skin.ResolveSkinFile(u"Settings", u"Fallback.pak"), u"\\Program Files\\Travona\\interfaces\\Fallback.pak");
+    EXPECT_EQ(skin.ResolveSkinFile(u"Settings", u"Fallback.pak"),
+              u"\\Program Files\\Travona\\interfaces\\Fallback.pak");
 }
 
 } // namespace

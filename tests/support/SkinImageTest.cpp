@@ -129,7 +129,8 @@ TEST_F(SkinImageOnDevice, BlendedDrawFollowsTheMask) {
     EXPECT_EQ(Pixel(screen, 1, 0), 0x204060u);
     EXPECT_EQ(Pixel(screen, 2, 0),
               channel(0xC8, 0x20, 128) << 16 | channel(0x64, 0x40, 128) << 8 | channel(0x32, 0x60, 128));
-    EXPECT_EQ(Pixel(screen, 3, 0), channel(0xC8, 0, 255) << 16 | channel(0x64, 0, 255) << 8 | channel(0x32, 0, 255));
+    EXPECT_EQ(Pixel(screen, 3, 0),
+              channel(0xC8, 0, 255) << 16 | channel(0x64, 0, 255) << 8 | channel(0x32, 0, 255));
     EXPECT_EQ(Pixel(screen, 4, 0), 0x204060u);
 
     // Without the mask the picture is blitted as it is.

@@ -45,8 +45,9 @@ Bytes EncodeRaw(const RawPng& raw) {
         throw std::runtime_error("cannot write the test PNG");
     }
     png_set_write_fn(png, &out, Append, Flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(raw.width), static_cast<png_uint_32>(raw.height), raw.bit_depth,
-                 raw.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(raw.width), static_cast<png_uint_32>(raw.height),
+                 raw.bit_depth, raw.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     for (std::size_t i = 0; i + 2 < raw.palette.size(); i += 3)
         palette.push_back({raw.palette[i], raw.palette[i + 1], raw.palette[i + 2]});
@@ -77,7 +78,9 @@ Bytes Compress(const Bytes& raw) {
     return out;
 }
 
-std::uint32_t PayloadOffset(std::size_t entries) { return static_cast<std::uint32_t>(4 + 24 * entries); }
+std::uint32_t PayloadOffset(std::size_t entries) {
+    return static_cast<std::uint32_t>(4 + 24 * entries);
+}
 
 Bytes RawPack(std::int32_t count, const std::vector<RawEntry>& entries, const Bytes& payload) {
     Bytes out;
