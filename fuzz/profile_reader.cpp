@@ -45,7 +45,7 @@ void Require(bool condition) {
 // As the text stream hands lines over: CR LF read as LF, then pieces that end after a line feed or at
 // the piece size, each read up to its first zero byte as the C string it arrives in.
 class PieceReader {
-  public:
+public:
     explicit PieceReader(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
@@ -67,7 +67,7 @@ class PieceReader {
         return true;
     }
 
-  private:
+private:
     std::string m_text;
     std::size_t m_at = 0;
 };

@@ -195,7 +195,6 @@ inline constexpr UINT DT_VCENTER = 0x00000004; // with DT_SINGLELINE only, as on
 inline constexpr UINT DT_BOTTOM = 0x00000008;  // with DT_SINGLELINE only
 inline constexpr UINT DT_WORDBREAK = 0x00000010;
 inline constexpr UINT DT_SINGLELINE = 0x00000020;
-inline constexpr UINT DT_EXPANDTABS = 0x00000040;
 inline constexpr UINT DT_NOCLIP = 0x00000100;
 inline constexpr UINT DT_EXTERNALLEADING = 0x00000200;
 inline constexpr UINT DT_CALCRECT = 0x00000400;

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -84,16 +84,19 @@ std::set<std::int32_t> ListedIds(const fs::path& pack, bool* allMasked = nullptr
     std::set<std::int32_t> ids;
     std::istringstream lines(out.str());
     std::string line;
-    const std::regex entry(R"(^id (-?\d+): (\d+)x(\d+), mask (yes|no), png at \d+ \(\d+ bytes\).*$)");
     if (allMasked)
         *allMasked = true;
     while (std::getline(lines, line)) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(line, m, entry)) << line;
-        if (m.empty())
+        int id = 0, width = 0, height = 0;
+        char mask[4] = {};
+        const bool parsed =
+            std::sscanf(line.c_str(), "id %d: %dx%d, mask %3[a-z],", &id, &width, &height, mask) == 4 &&
+            line.find(", png at ") != std::string::npos && width > 0 && height > 0;
+        EXPECT_TRUE(parsed) << line;
+        if (!parsed)
             continue;
-        ids.insert(std::stoi(m[1]));
-        if (allMasked && m[4] != "yes")
+        ids.insert(id);
+        if (allMasked && std::string(mask) != "yes")
             *allMasked = false;
     }
     return ids;

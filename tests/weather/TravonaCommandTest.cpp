@@ -12,7 +12,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -110,19 +109,18 @@ TEST_F(TravonaCommand, ChimecartArmsItselfTenMinutesAhead) {
     const std::time_t after = std::time(nullptr);
     const Result at = Travona(root.path(), {"at"});
     EXPECT_EQ(at.exit, 0);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(
-        at.out, match,
-        std::regex(
-            R"(\\Program Files\\Travona\\Chimecart\.exe (\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)\n)")))
-        << at.out;
+    const std::string path = "\\Program Files\\Travona\\Chimecart.exe ";
+    ASSERT_EQ(at.out.rfind(path, 0), 0u) << at.out;
     std::tm armed{};
-    armed.tm_year = std::stoi(match[1]) - 1900;
-    armed.tm_mon = std::stoi(match[2]) - 1;
-    armed.tm_mday = std::stoi(match[3]);
-    armed.tm_hour = std::stoi(match[4]);
-    armed.tm_min = std::stoi(match[5]);
-    armed.tm_sec = std::stoi(match[6]);
+    char end = 0;
+    ASSERT_EQ(std::sscanf(at.out.c_str() + path.size(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &armed.tm_year,
+                          &armed.tm_mon, &armed.tm_mday, &armed.tm_hour, &armed.tm_min, &armed.tm_sec, &end),
+              7)
+        << at.out;
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(at.out.size(), path.size() + 20) << "one line only";
+    armed.tm_year -= 1900;
+    armed.tm_mon -= 1;
     armed.tm_isdst = -1;
     const std::time_t when = std::mktime(&armed);
     EXPECT_GE(when, before + 600 - 1);

@@ -203,4 +203,25 @@ int LineService::open_line_count() const {
     return static_cast<int>(m_lines.size());
 }
 
+std::vector<LineService::CallListener> LineService::CallListeners(DWORD deviceId) const {
+    std::lock_guard guard(m_mutex);
+    std::vector<CallListener> listeners;
+    for (const auto& [handle, line] : m_lines) {
+        if (line.device_id != deviceId ||
+            !(line.privileges & (LINECALLPRIVILEGE_MONITOR | LINECALLPRIVILEGE_OWNER)))
+            continue;
+        const auto app = m_apps.find(line.app);
+        if (app == m_apps.end() || !app->second.callback)
+            continue;
+        listeners.push_back(CallListener{HLINEAPP{line.app}, app->second.process_id, HLINE{handle},
+                                         line.callback_instance, line.privileges, app->second.callback});
+    }
+    return listeners;
+}
+
+bool LineService::HasApp(HLINEAPP lineApp) const {
+    std::lock_guard guard(m_mutex);
+    return ValidApp(lineApp);
+}
+
 } // namespace ce

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace ce {
 
@@ -42,6 +43,19 @@ public:
     // The registration mode last asked for, 0 before any.
     DWORD register_mode() const;
     int open_line_count() const;
+
+    // Who hears of the calls on a line device: every line opened on it with the monitoring or the
+    // owner privilege by an application that takes its events through a callback.
+    struct CallListener {
+        HLINEAPP app;
+        DWORD process_id = 0;
+        HLINE line;
+        DWORD_PTR callback_instance = 0;
+        DWORD privileges = 0;
+        LINECALLBACK callback;
+    };
+    std::vector<CallListener> CallListeners(DWORD deviceId) const;
+    bool HasApp(HLINEAPP lineApp) const;
 
 private:
     struct App {
