@@ -1,6 +1,9 @@
 #include "device/Phone.h"
 
 #include "device/Provisioning.h"
+#include "device/stock/StandInLog.h"
+#include "device/stock/WeatherRefresh.h"
+#include "platform/services/runat/RunAtTimeService.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/shell/Shortcut.h"
 
@@ -42,6 +45,8 @@ void Phone::MakeDevice() {
     options.local_time = m_options.local_time;
     m_device = std::make_unique<ce::Device>(options);
     RegisterProgramImages(*m_device);
+    // The Today item stand-in keeps the weather summary in step with what the last update fetched.
+    m_device->service<StandInLog>().AddTodayObserver(stock::RefreshWeatherOnUpdateMessage);
     if (m_options.extra_images)
         m_options.extra_images(*m_device);
 }
@@ -59,10 +64,17 @@ void Phone::Reboot(std::optional<std::pair<int, int>> screen) {
 }
 
 void Phone::Boot() {
-    m_device->StartProcess(kShellPath, u"");
+    auto shell = m_device->StartProcess(kShellPath, u"");
     m_device->WaitIdle();
     if (!m_options.start_up)
         return;
+    // The run-at-time service runs in the shell's process, as the phone's own services do. A
+    // headless `run` leaves it out, so a registration that fell due while the phone was off does not
+    // mix its program's messages into what `run` prints.
+    if (shell) {
+        ce::Device& device = *m_device;
+        m_device->StartThread(*shell, [&device] { return device.service<ce::RunAtTimeService>().Serve(); });
+    }
     std::vector<ce::FileSystem::Entry> entries;
     m_device->files().Find(std::u16string(kStartUpFolder) + u"\\*", entries);
     for (const auto& entry : entries) {

@@ -1,7 +1,12 @@
 #include "device/Provisioning.h"
 
+#include "device/stock/PhoneDefaults.h"
+#include "platform/kernel/Device.h"
 #include "platform/kernel/DeviceSettingsFile.h"
 #include "platform/kernel/FileSystem.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryApi.h"
+#include "platform/shell/Shortcut.h"
 
 #include <array>
 #include <fstream>
@@ -48,7 +53,29 @@ constexpr std::array kStockPrograms = {
 };
 
 // Files the suite installs, added as the programs that need them arrive.
-constexpr std::array<InstallFile, 0> kInstallFiles = {};
+constexpr std::array kInstallFiles = {
+    // Example profiles, as the suite's settings screens would leave them; the user's to change.
+    InstallFile{InstallFile::Origin::Data, "profiles/Normal", u"\\Program Files\\Travona\\profiles\\Normal",
+                InstallFile::Kind::UserData},
+    InstallFile{InstallFile::Origin::Data, "profiles/Silent", u"\\Program Files\\Travona\\profiles\\Silent",
+                InstallFile::Kind::UserData},
+    InstallFile{InstallFile::Origin::Data, "profiles/Meeting", u"\\Program Files\\Travona\\profiles\\Meeting",
+                InstallFile::Kind::UserData},
+};
+
+// What the phone starts after its shell, as shortcuts in the StartUp folder.
+struct StartUpShortcut {
+    std::u16string_view shortcut;
+    std::u16string_view target;
+};
+constexpr std::array kStartUpShortcuts = {
+    StartUpShortcut{u"\\Windows\\StartUp\\Lockveil.lnk", u"\\Program Files\\Travona\\Lockveil.exe"},
+};
+
+// The settings that the suite's own settings screens (outside the suite) write when it is installed:
+// where the suite lives, so that the scheduler finds its programs.
+constexpr const char16_t* kLumideskKey = u"Software\\Halvora\\Travona\\Lumidesk";
+constexpr std::u16string_view kPathRes = u"\\Program Files\\Travona\\";
 
 std::string Narrow(std::u16string_view text) {
     std::string out;
@@ -135,14 +162,45 @@ void InstallPrograms(const ce::FileSystem& files, bool force) {
 
 void InstallDataFiles(const ce::FileSystem& files, const ProvisionOptions& options) {
     const fs::path dataDir = options.data_dir.empty() ? fs::path(TRAVONA_DATA_DIR) : options.data_dir;
+#ifdef TRAVONA_SKIN_DIR
+    const fs::path generatedDir = options.generated_dir.empty() ? fs::path(TRAVONA_SKIN_DIR) : options.generated_dir;
+#else
+    const fs::path generatedDir = options.generated_dir;
+#endif
     for (const auto& file : kInstallFiles) {
-        const fs::path& base = file.origin == InstallFile::Origin::Data ? dataDir : options.generated_dir;
+        const fs::path& base = file.origin == InstallFile::Origin::Data ? dataDir : generatedDir;
         if (base.empty())
             continue;
         const auto bytes = ReadWhole(base / file.source);
         if (!bytes)
             Fail("The file " + (base / file.source).string() + " to install is missing.");
         Install(files, file.device_path, *bytes, file.kind == InstallFile::Kind::Stock && options.force);
+    }
+}
+
+void InstallShortcuts(const ce::FileSystem& files, bool force) {
+    for (const auto& entry : kStartUpShortcuts)
+        Install(files, entry.shortcut, ce::ShortcutText(std::u16string(entry.target), u""), force);
+}
+
+// A fresh registry gets the values a phone has out of the box; an existing one is left alone.
+void SeedRegistry(const fs::path& root) {
+    const fs::path file = root / ce::Registry::kFileName;
+    if (fs::exists(file))
+        return;
+    ce::Device device(ce::Device::Options{root, ce::ClockMode::Real, std::nullopt});
+    ce::Registry& registry = device.service<ce::Registry>();
+    SeedPhoneRegistry(registry);
+    ce::HKEY key;
+    ce::DWORD disposition = 0;
+    if (registry.CreateKey(ce::HKEY_CURRENT_USER, kLumideskKey, key, disposition) == ce::ERROR_SUCCESS) {
+        ce::RegistryValue value;
+        value.type = ce::REG_SZ;
+        const std::u16string text(kPathRes);
+        const auto* bytes = reinterpret_cast<const ce::BYTE*>(text.c_str());
+        value.data.assign(bytes, bytes + (text.size() + 1) * sizeof(char16_t));
+        registry.SetValue(key, u"PathRes", value);
+        registry.CloseKey(key);
     }
 }
 
@@ -196,7 +254,9 @@ void Provision(const fs::path& root, const ProvisionOptions& options) {
     const ce::FileSystem files(root / kFilesFolder);
     MakeFolders(files);
     InstallPrograms(files, options.force);
+    InstallShortcuts(files, options.force);
     InstallDataFiles(files, options);
+    SeedRegistry(root);
     WriteSettings(root, options);
 }
 

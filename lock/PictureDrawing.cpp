@@ -9,7 +9,7 @@ namespace lockveil {
 void DrawPicture(ce::HDC dc, support::SkinImage* picture, const ce::RECT& box) {
     if (!picture || !picture->has_bitmap())
         return;
-    ce::BitBlt(dc, box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1, picture->GetDC(), 0, 0,
+    ce::BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, picture->GetDC(), 0, 0,
                ce::SRCCOPY);
 }
 

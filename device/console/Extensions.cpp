@@ -5,6 +5,9 @@
 #include "device/console/Console.h"
 
 #include "device/console/ContactCommands.h"
+#include "device/console/PhoneCommands.h"
+#include "device/console/TelephonyCommands.h"
+#include "device/console/WeatherLineCommands.h"
 
 #if __has_include("device/console/WeatherCommands.h")
 #include "device/console/WeatherCommands.h"
@@ -15,6 +18,9 @@ namespace travona {
 void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
+    RegisterPhoneCommands(console);
+    RegisterTelephonyCommands(console);
+    RegisterWeatherLineCommands(console);
 #if __has_include("device/console/WeatherCommands.h")
     RegisterWeatherCommands(console);
 #endif

@@ -19,7 +19,6 @@ constexpr time_t CONNECT_SECONDS = 2;
 constexpr time_t ANSWER_SECONDS = 120;
 constexpr int HTTP_OK = 200;
 constexpr int HTTP_BAD_REQUEST = 400;
-constexpr int HTTP_FORBIDDEN = 403;
 
 httplib::Client Connect(const ViewerEndpoint& endpoint) {
     const bool v6 = endpoint.host().find(':') != std::string::npos;

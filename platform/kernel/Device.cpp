@@ -170,9 +170,12 @@ void Device::EndThread(Thread& thread, DWORD exitCode) {
         std::lock_guard guard(m_lock);
         last = process.live_threads == 1;
     }
-    if (last)
+    if (last) {
         for (auto& hook : ProcessHooks())
             hook(process);
+        // The program's own object goes on its own thread, while its device is still current.
+        process.program_object.reset();
+    }
     std::lock_guard guard(m_lock);
     thread.ended = true;
     thread.exit_code = exitCode;

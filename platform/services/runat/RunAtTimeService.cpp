@@ -135,6 +135,9 @@ std::vector<RunAtTimeService::Registration> RunAtTimeService::Pending() const {
 DWORD RunAtTimeService::Serve() {
     Thread& self = CurrentThread();
     std::unique_lock guard(m_device.lock());
+    // One thread fires the registrations; a second start has nothing to do.
+    if (m_server)
+        return 0;
     m_server = &self;
     struct Leave {
         RunAtTimeService& service;

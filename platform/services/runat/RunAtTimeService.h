@@ -26,7 +26,8 @@ public:
     bool Register(const std::u16string& path, const SYSTEMTIME* time);
     std::vector<Registration> Pending() const; // soonest first
 
-    // The body of the device thread that fires registrations; returns only when the device ends.
+    // The body of the device thread that fires registrations; returns only when the device ends (at
+    // once when another thread already serves).
     DWORD Serve();
 
     // The file beside the registry in a device root, and what it holds, for tools that look at a
