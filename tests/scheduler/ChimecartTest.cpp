@@ -80,6 +80,8 @@ TEST_F(Chimecart, IntervalIndexes) {
 }
 
 TEST_F(Chimecart, WithoutSettingsItLooksInTheRootFolder) {
+    // Provisioning writes the folder as the suite's settings screens would; this is a phone without.
+    Console("reg delete HKCU \"Software\\Halvora\\Travona\\Lumidesk\" PathRes");
     RunSettled(u"Chimecart.exe", u"");
     EXPECT_TRUE(TodayMessages().empty()); // no \Skyfetch.exe to start
     const auto pending = Pending();
