@@ -36,6 +36,7 @@ using travona::Phone;
 
 constexpr int kExitUsage = 2;
 constexpr int kExitTimeout = 124;
+constexpr std::uint64_t kShotSettleMs = 2000;
 
 std::filesystem::path DefaultRoot() {
     if (const char* root = std::getenv("TRAVONA_ROOT"); root && *root)
@@ -235,9 +236,17 @@ int Shot(const Common& c) {
         std::cerr << "travona: shot needs the PNG file to write.\n";
         return kExitUsage;
     }
-    Phone phone(PhoneOptions(c));
+    // A manual clock makes the picture repeatable: the start-up programs get two seconds of device
+    // time to show themselves (the lock screen appears 50 ms after it starts, and locks 50 ms later).
+    auto options = PhoneOptions(c);
+    options.clock = ce::ClockMode::Manual;
+    if (!options.local_time) {
+        ce::Clock host(ce::ClockMode::Real);
+        options.local_time = ce::MsToSystemTime(host.LocalMs());
+    }
+    Phone phone(options);
     phone.Boot();
-    phone.device().WaitIdle(std::chrono::seconds(10));
+    phone.device().Advance(kShotSettleMs);
     if (!ce::WritePng(ce::ComposeScreen(phone.device()), c.rest[0])) {
         std::cerr << "travona: cannot write \"" << c.rest[0] << "\".\n";
         return 1;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::u16string_view kCaption = u"slide to unlock";
 constexpr int kCaptionHeight = 18; // a cell height, times the scale factor
-constexpr std::uint32_t kCaptionKeyColour = 0xFF00FF;
+// The key colour 0xFF00FF.
 constexpr std::uint8_t kKeyRed = 0xFF, kKeyGreen = 0x00, kKeyBlue = 0xFF;
 constexpr ce::COLORREF kCaptionColour = ce::RGB(0xFF, 0xFF, 0xFF);
 constexpr int kCaptionMargin = 5;  // between knob and caption, and at the strip's right end; scaled
@@ -58,33 +58,6 @@ public:
 private:
     ce::HWND m_window;
     ce::HDC m_dc;
-};
-
-// A memory DC with its own bitmap, both deleted at the end of the step.
-class ScratchBitmap {
-public:
-    ScratchBitmap(ce::HDC compatible, int width, int height)
-        : m_dc(ce::CreateCompatibleDC(compatible)), m_bitmap(ce::CreateCompatibleBitmap(compatible, width, height)) {
-        if (m_dc && m_bitmap)
-            m_previous = ce::SelectObject(m_dc, m_bitmap);
-    }
-    ~ScratchBitmap() {
-        if (m_dc && m_bitmap)
-            ce::SelectObject(m_dc, m_previous);
-        if (m_bitmap)
-            ce::DeleteObject(m_bitmap);
-        if (m_dc)
-            ce::DeleteDC(m_dc);
-    }
-    ScratchBitmap(const ScratchBitmap&) = delete;
-    ScratchBitmap& operator=(const ScratchBitmap&) = delete;
-    explicit operator bool() const { return m_dc && m_bitmap; }
-    ce::HDC dc() const { return m_dc; }
-
-private:
-    ce::HDC m_dc;
-    ce::HBITMAP m_bitmap;
-    ce::HGDIOBJ m_previous;
 };
 
 } // namespace
@@ -166,74 +139,111 @@ void Slider::DrawOnWindow(ce::HWND window, int start, int target, bool fromLeft)
         DrawSlider(dc.get(), start, target, fromLeft);
 }
 
+void Slider::FreeSnapshot() {
+    m_snapshot.FreeBitmap();
+    m_captionText.FreeBitmap();
+    m_caption.FreeBitmap();
+    m_captionFade = -1;
+    m_strip.FreeBitmap();
+    m_stripKnob.reset();
+}
+
 void Slider::DrawSlider(ce::HDC dc, int start, int target, bool fromLeft) {
-    support::SkinImage* knob = m_skin.Picture(IMAGE_KNOB);
-    if (!knob || !m_snapshot.has_bitmap())
+    if (!m_skin.Picture(IMAGE_KNOB) || !m_snapshot.has_bitmap())
         return;
     const Geometry g = Measure(m_skin);
-    const int s = m_skin.scale();
-    const int width = m_snapshot.width();
-    const int height = m_snapshot.height();
-    ScratchBitmap strip(dc, width, height);
-    if (!strip)
-        return;
-    ce::BitBlt(strip.dc(), 0, 0, width, height, m_snapshot.GetDC(), 0, 0, ce::SRCCOPY);
-
     const int d = std::min(travel(), target - start);
     int x = fromLeft ? g.left + d : start + d;
     if (x < g.left)
         x = g.left;
     m_knob = x;
-
-    // The caption is drawn on the key colour, which the composition then replaces by the strip.
-    support::SkinImage caption;
-    const int captionWidth = g.caption_right - g.caption_left + 1;
-    const int captionHeight = g.bottom - g.top + 1;
-    if (caption.CreateBlank(captionWidth, captionHeight, dc)) {
-        for (int row = 0; row < captionHeight; ++row)
-            for (int col = 0; col < captionWidth; ++col) {
-                std::uint8_t* p = caption.bits() + row * caption.stride() + col * kBytesPerPixel;
-                p[0] = static_cast<std::uint8_t>(kCaptionKeyColour & 0xFF);
-                p[1] = static_cast<std::uint8_t>((kCaptionKeyColour >> 8) & 0xFF);
-                p[2] = static_cast<std::uint8_t>((kCaptionKeyColour >> 16) & 0xFF);
-            }
-        if (const ce::HDC captionDc = caption.GetDC()) {
-            const SkinFont font(captionDc, kCaptionHeight * s, ce::FW_BOLD, ce::CLEARTYPE_QUALITY);
-            // Centred both ways; the platform centres vertically only a single line.
-            DrawBoxText(captionDc, kCaption, ce::RECT{0, 0, captionWidth, captionHeight},
-                        ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, kCaptionColour);
-        }
-        ComposeCaption(caption, g.caption_left, FadePercent(x, g.left, width));
-        ce::BitBlt(strip.dc(), g.caption_left, 0, captionWidth, captionHeight, caption.GetDC(), 0, 0, ce::SRCCOPY);
-    }
-
-    ce::TransparentImage(strip.dc(), x, 0, knob->width(), knob->height(), knob->GetDC(), 0, 0, knob->width(),
-                         knob->height(), TopLeftColour(*knob));
-    ce::BitBlt(dc, 0, g.top, width, height, strip.dc(), 0, 0, ce::SRCCOPY);
+    if (m_stripKnob != x && !ComposeStrip(dc, x))
+        return;
+    ce::BitBlt(dc, 0, g.top, m_strip.width(), m_strip.height(), m_strip.GetDC(), 0, 0, ce::SRCCOPY);
 }
 
-void Slider::ComposeCaption(support::SkinImage& caption, int captionLeft, int fade) const {
-    const int weight = (kFullFade - fade) * 255 / kFullFade;
-    const int rows = std::min(caption.height(), m_snapshot.height());
-    for (int row = 0; row < rows; ++row) {
-        std::uint8_t* text = caption.bits() + row * caption.stride();
-        const std::uint8_t* under = m_snapshot.bits() + row * m_snapshot.stride();
-        for (int col = 0; col < caption.width(); ++col) {
-            const int at = captionLeft + col;
-            if (at < 0 || at >= m_snapshot.width())
-                continue;
-            std::uint8_t* t = text + col * kBytesPerPixel;
-            const std::uint8_t* b = under + at * kBytesPerPixel;
-            if (t[0] == kKeyBlue && t[1] == kKeyGreen && t[2] == kKeyRed) {
-                t[0] = b[0];
-                t[1] = b[1];
-                t[2] = b[2];
-                continue;
-            }
-            for (int c = 0; c < kBytesPerPixel; ++c)
-                t[c] = static_cast<std::uint8_t>((b[c] * (255 - weight) + t[c] * weight) >> 8);
+bool Slider::ComposeStrip(ce::HDC dc, int knobX) {
+    support::SkinImage* knob = m_skin.Picture(IMAGE_KNOB);
+    const Geometry g = Measure(m_skin);
+    const int width = m_snapshot.width();
+    const int height = m_snapshot.height();
+    m_stripKnob.reset();
+    if (!m_strip.has_bitmap() && !m_strip.CreateBlank(width, height, dc))
+        return false;
+    const ce::HDC strip = m_strip.GetDC();
+    if (!strip)
+        return false;
+    ce::BitBlt(strip, 0, 0, width, height, m_snapshot.GetDC(), 0, 0, ce::SRCCOPY);
+
+    const int captionWidth = g.caption_right - g.caption_left + 1;
+    if (MakeCaptionText(dc, captionWidth, height)) {
+        const int fade = FadePercent(knobX, g.left, width);
+        if (fade != m_captionFade)
+            ComposeCaption(g.caption_left, fade);
+        if (m_captionFade == fade)
+            ce::BitBlt(strip, g.caption_left, 0, m_caption.width(), m_caption.height(), m_caption.GetDC(), 0, 0,
+                       ce::SRCCOPY);
+    }
+
+    ce::TransparentImage(strip, knobX, 0, knob->width(), knob->height(), knob->GetDC(), 0, 0, knob->width(),
+                         knob->height(), TopLeftColour(*knob));
+    m_stripKnob = knobX;
+    return true;
+}
+
+// The caption in white on the key colour, which the composition replaces by the strip behind it.
+bool Slider::MakeCaptionText(ce::HDC dc, int width, int height) {
+    if (m_captionText.has_bitmap())
+        return true;
+    if (!m_captionText.CreateBlank(width, height, dc))
+        return false;
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* p = m_captionText.bits() + row * m_captionText.stride();
+        for (int col = 0; col < width; ++col, p += kBytesPerPixel) {
+            p[0] = kKeyBlue;
+            p[1] = kKeyGreen;
+            p[2] = kKeyRed;
         }
     }
+    const ce::HDC textDc = m_captionText.GetDC();
+    if (!textDc)
+        return false;
+    const SkinFont font(textDc, kCaptionHeight * m_skin.scale(), ce::FW_BOLD, ce::CLEARTYPE_QUALITY);
+    // Centred both ways; the platform centres vertically only a single line.
+    DrawBoxText(textDc, kCaption, ce::RECT{0, 0, width, height}, ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE,
+                kCaptionColour);
+    return true;
+}
+
+void Slider::ComposeCaption(int captionLeft, int fade) {
+    const int width = m_captionText.width();
+    const int height = std::min(m_captionText.height(), m_snapshot.height());
+    if (!m_caption.has_bitmap() && !m_caption.CreateBlank(width, height, m_captionText.GetDC()))
+        return;
+    const int weight = (kFullFade - fade) * 255 / kFullFade;
+    // Only the columns over the snapshot are composed; the others fall outside the strip when blitted.
+    const int first = std::max(0, -captionLeft);
+    const int last = std::min(width, m_snapshot.width() - captionLeft);
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* text = m_captionText.bits() + row * m_captionText.stride();
+        const std::uint8_t* under = m_snapshot.bits() + row * m_snapshot.stride() + captionLeft * kBytesPerPixel;
+        std::uint8_t* out = m_caption.bits() + row * m_caption.stride();
+        for (int col = first; col < last; ++col) {
+            const int at = col * kBytesPerPixel;
+            const std::uint8_t* t = text + at;
+            const std::uint8_t* b = under + at;
+            std::uint8_t* o = out + at;
+            if (t[0] == kKeyBlue && t[1] == kKeyGreen && t[2] == kKeyRed) {
+                o[0] = b[0];
+                o[1] = b[1];
+                o[2] = b[2];
+            } else {
+                for (int c = 0; c < kBytesPerPixel; ++c)
+                    o[c] = static_cast<std::uint8_t>((b[c] * (255 - weight) + t[c] * weight) >> 8);
+            }
+        }
+    }
+    m_captionFade = fade;
 }
 
 } // namespace lockveil

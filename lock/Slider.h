@@ -10,6 +10,8 @@
 
 #include "platform/kernel/Types.h"
 
+#include <optional>
+
 namespace lockveil {
 
 class Slider {
@@ -39,14 +41,18 @@ public:
     void Paint(ce::HDC backBuffer, int clientWidth);
     // Composes the slider into `dc` with the knob moved from `start` towards `target`.
     void DrawSlider(ce::HDC dc, int start, int target, bool fromLeft);
-    void FreeSnapshot() { m_snapshot.FreeBitmap(); }
 
-    // The caption's fade: 50 at rest, 100 (gone) once the knob passes the middle of the client.
+    void FreeSnapshot();
+
+    // The caption's fade from the knob's place: 50 (half strength) at rest, 100 (gone) from halfway
+    // to the middle of the client on.
     static int FadePercent(int knob, int left, int clientWidth);
 
 private:
     void DrawOnWindow(ce::HWND window, int start, int target, bool fromLeft);
-    void ComposeCaption(support::SkinImage& caption, int captionLeft, int fade) const;
+    bool ComposeStrip(ce::HDC dc, int knob);
+    bool MakeCaptionText(ce::HDC dc, int width, int height);
+    void ComposeCaption(int captionLeft, int fade);
 
     LockSkin& m_skin;
     bool m_dragging = false;
@@ -54,6 +60,15 @@ private:
     int m_knob = 0;
     ce::POINT m_origin;
     support::SkinImage m_snapshot;
+    // What the slider composes depends only on the snapshot, the knob's place and the fade, so the
+    // pieces are kept until the snapshot goes: the caption drawn on the key colour, the caption
+    // composed for the last fade, and the strip composed for the last knob place. A paint at rest
+    // then costs one blit of the strip.
+    support::SkinImage m_captionText;
+    support::SkinImage m_caption;
+    int m_captionFade = -1;
+    support::SkinImage m_strip;
+    std::optional<int> m_stripKnob;
 };
 
 } // namespace lockveil
