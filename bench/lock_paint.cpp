@@ -5,6 +5,7 @@
 
 #include "lock/BackBuffer.h"
 #include "lock/CallPanel.h"
+#include "lock/DisplaySettings.h"
 #include "lock/Elements.h"
 #include "lock/LockPainter.h"
 #include "lock/LockSkin.h"
@@ -34,7 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr const char16_t* kProgramFolder = u"\\Program Files\\Travona\\";
 constexpr const char* kHostInterfaces = "Program Files/Travona/interfaces";
-constexpr int kDragDistance = 37;
 
 class TempRoot {
 public:
@@ -63,7 +63,8 @@ void InstallSkin(const fs::path& filesRoot) {
     for (const fs::path& from : {fs::path(TRAVONA_DATA_DIR) / "skin", fs::path(TRAVONA_SKIN_DIR)})
         for (const auto& entry : fs::directory_iterator(from))
             if (entry.is_regular_file())
-                fs::copy_file(entry.path(), interfaces / entry.path().filename(), fs::copy_options::overwrite_existing);
+                fs::copy_file(entry.path(), interfaces / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
 }
 
 // The lock screen's painting parts on a device of one screen size, with a window-sized surface to
@@ -71,7 +72,8 @@ void InstallSkin(const fs::path& filesRoot) {
 class LockScene {
 public:
     LockScene(int width, int height)
-        : m_device(MakeDevice(m_root.path(), width, height)), m_scope(std::make_unique<ce::Device::HostScope>(*m_device)) {
+        : m_device(MakeDevice(m_root.path(), width, height)),
+          m_scope(std::make_unique<ce::Device::HostScope>(*m_device)) {
         m_parts = std::make_unique<Parts>(support::StartupScaleFactor());
         m_width = width;
         m_height = height;
@@ -96,19 +98,22 @@ public:
         ce::BitBlt(m_window, 0, 0, m_width, m_height, m_parts->back.dc(), 0, 0, ce::SRCCOPY);
     }
     void CopyFrame() { ce::BitBlt(m_window, 0, 0, m_width, m_height, m_parts->back.dc(), 0, 0, ce::SRCCOPY); }
+    // Each step moves the knob on by a pixel, as a drag does, so nothing composed before is reused.
     void DragStep() {
         const int left = m_parts->skin[lockveil::ELEMENT_SLIDEBAR].left;
-        m_parts->slider.DrawSlider(m_window, left, left + kDragDistance, true);
+        m_step = m_step % m_parts->slider.travel() + 1;
+        m_parts->slider.DrawSlider(m_window, left, left + m_step, true);
     }
     void CopyStrip() {
         const ce::RECT& strip = m_parts->skin[lockveil::ELEMENT_SLIDEBAR];
-        ce::BitBlt(m_window, 0, strip.top, m_width, strip.bottom - strip.top + 1, m_parts->back.dc(), 0, strip.top,
-                   ce::SRCCOPY);
+        ce::BitBlt(m_window, 0, strip.top, m_width, strip.bottom - strip.top + 1, m_parts->back.dc(), 0,
+                   strip.top, ce::SRCCOPY);
     }
 
 private:
     static std::unique_ptr<ce::Device> MakeDevice(const fs::path& root, int width, int height) {
-        auto device = std::make_unique<ce::Device>(ce::Device::Options{root, ce::ClockMode::Manual, std::nullopt});
+        auto device =
+            std::make_unique<ce::Device>(ce::Device::Options{root, ce::ClockMode::Manual, std::nullopt});
         device->settings().screen_width = width;
         device->settings().screen_height = height;
         InstallSkin(device->files_root());
@@ -118,14 +123,17 @@ private:
     struct Parts {
         explicit Parts(int scale)
             : skin(kProgramFolder, scale), slider(skin),
-              painter(skin, status, lockveil::PaintParts{callPanel, messagePanel, appointment, weather, slider}) {
+              painter(skin, status, settings,
+                      lockveil::PaintParts{callPanel, messagePanel, appointment, weather, slider}) {
             skin.LoadElements();
             skin.LoadImages();
             status.RefreshAll();
+            settings.Refresh();
             status.set_battery(85);
         }
         lockveil::LockSkin skin;
         lockveil::StatusValues status;
+        lockveil::DisplaySettings settings;
         lockveil::CallPanel callPanel;
         lockveil::MessagePanel messagePanel;
         lockveil::NextAppointment appointment;
@@ -141,6 +149,7 @@ private:
     std::unique_ptr<Parts> m_parts;
     int m_width = 0;
     int m_height = 0;
+    int m_step = 0;
     std::shared_ptr<ce::Surface> m_screen;
     ce::HDC m_window;
 };

@@ -2,9 +2,13 @@
 
 namespace lockveil {
 
-void CallMonitor::Initialise(ce::HWND lockWindow) { m_lockWindow = lockWindow; }
+void CallMonitor::Initialise(ce::HWND lockWindow) {
+    m_lockWindow = lockWindow;
+}
 
-void CallMonitor::Shutdown() { m_lockWindow = ce::HWND{}; }
+void CallMonitor::Shutdown() {
+    m_lockWindow = ce::HWND{};
+}
 
 void CallMonitor::LockDown() {}
 

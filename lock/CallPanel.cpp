@@ -6,6 +6,8 @@ void CallPanel::Draw(ce::HDC) {}
 
 void CallPanel::DrawPressed(ce::HDC, int) {}
 
-bool CallPanel::Release(int) { return false; }
+bool CallPanel::Release(int) {
+    return false;
+}
 
 } // namespace lockveil

@@ -38,7 +38,8 @@ std::size_t SizeOf(ce::FILE* file) {
 
 } // namespace
 
-DiagnosticLog::DiagnosticLog() : DiagnosticLog(travona::kLockLogFile, travona::kLockLogOldFile, kDefaultLimit) {}
+DiagnosticLog::DiagnosticLog()
+    : DiagnosticLog(travona::kLockLogFile, travona::kLockLogOldFile, kDefaultLimit) {}
 
 DiagnosticLog::DiagnosticLog(std::u16string path, std::u16string oldPath, std::size_t limit)
     : m_path(std::move(path)), m_oldPath(std::move(oldPath)), m_limit(limit) {}

@@ -19,8 +19,8 @@ int ElementTable::HitTest(int x, int y) const {
 
 void LoadElements(const support::SettingsFile& layout, ElementTable& elements, ElementTable& panels) {
     for (int element = 0; element < kElementCount; ++element) {
-        const ce::RECT rect = layout.ReadRect(kElementKeys[static_cast<std::size_t>(element)],
-                                              ElementTable::kDefaultRect);
+        const ce::RECT rect =
+            layout.ReadRect(kElementKeys[static_cast<std::size_t>(element)], ElementTable::kDefaultRect);
         elements.Set(element, rect);
         if (element >= kFirstPanelElement && element <= kLastPanelElement)
             panels.Set(element, rect);

@@ -30,8 +30,9 @@ public:
     CoreLibrary(const CoreLibrary&) = delete;
     CoreLibrary& operator=(const CoreLibrary&) = delete;
     ce::UnregisterFunc1Proc UnregisterFunc1() const {
-        return m_module ? reinterpret_cast<ce::UnregisterFunc1Proc>(ce::GetProcAddress(m_module, kUnregisterFunc1))
-                        : nullptr;
+        return m_module
+                   ? reinterpret_cast<ce::UnregisterFunc1Proc>(ce::GetProcAddress(m_module, kUnregisterFunc1))
+                   : nullptr;
     }
 
 private:

@@ -23,6 +23,9 @@ inline constexpr ce::UINT LSM_CALLENDED = 1041;
 inline constexpr ce::UINT LSM_BATTERYPERCENT = 1326;
 inline constexpr ce::UINT LSM_POWERTRANSITION = 1327;
 
+// The lock window's own: its display settings changed.
+inline constexpr ce::UINT LSM_DISPLAYSETTINGS = ce::WM_APP + 1;
+
 // Timers of the lock window: id and period in milliseconds.
 inline constexpr ce::UINT TIMER_CLOCK = 7282;
 inline constexpr ce::UINT TIMER_CLOCK_PERIOD = 700;

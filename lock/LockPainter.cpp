@@ -3,12 +3,12 @@
 #include "lock/Elements.h"
 #include "lock/PictureDrawing.h"
 #include "lock/SkinFont.h"
-#include "shared/LockContract.h"
 #include "support/ScreenLayout.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -37,7 +37,7 @@ constexpr int kAmPmBoxExtra = 10;
 constexpr int kNoon = 12;
 
 constexpr std::array<std::u16string_view, 7> kWeekdays = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                                         u"Thursday", u"Friday", u"Saturday"};
+                                                          u"Thursday", u"Friday", u"Saturday"};
 constexpr std::array<std::u16string_view, 12> kMonths = {
     u" January", u" February", u" March",     u" April",   u" May",      u" June",
     u" July",    u" August",   u" September", u" October", u" November", u" December"};
@@ -51,7 +51,8 @@ std::u16string Decimal(int value) {
 }
 
 void FillBlack(ce::HDC dc, const ce::RECT& box) {
-    ce::FillRect(dc, &box, ce::GetStockObject(ce::BLACK_BRUSH));
+    if (!ce::IsRectEmpty(&box))
+        ce::FillRect(dc, &box, ce::GetStockObject(ce::BLACK_BRUSH));
 }
 
 } // namespace
@@ -64,7 +65,9 @@ int LevelOf(int value) {
     return level;
 }
 
-int TwelveHour(int hour) { return hour == 0 || hour == kNoon ? kNoon : hour % kNoon; }
+int TwelveHour(int hour) {
+    return hour == 0 || hour == kNoon ? kNoon : hour % kNoon;
+}
 
 std::u16string DateText(const ClockFields& clock) {
     std::u16string text(kWeekdays[static_cast<std::size_t>(clock.weekday) % kWeekdays.size()]);
@@ -73,12 +76,13 @@ std::u16string DateText(const ClockFields& clock) {
     return text;
 }
 
-LockPainter::LockPainter(LockSkin& skin, const StatusValues& status, PaintParts parts)
-    : m_skin(skin), m_status(status), m_parts(parts), m_settings(travona::kLockveilKey) {}
+LockPainter::LockPainter(LockSkin& skin, const StatusValues& status, const DisplaySettings& settings,
+                         PaintParts parts)
+    : m_skin(skin), m_status(status), m_settings(settings), m_parts(parts) {}
 
 void LockPainter::DrawContent(ce::HDC dc, PaintMode mode, int clientWidth) {
     const ce::RECT screen{0, 0, ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)};
-    FillBlack(dc, screen);
+    FillBlackAround(dc, screen, BackgroundCover(screen));
     DrawPicture(dc, m_skin.background_id(), ELEMENT_BACKGROUND);
     DrawPicture(dc, m_skin.separator_id(), ELEMENT_FIRST_LINE);
     DrawPicture(dc, m_skin.separator_id(), ELEMENT_SECOND_LINE);
@@ -94,9 +98,9 @@ void LockPainter::DrawContent(ce::HDC dc, PaintMode mode, int clientWidth) {
         }
         DrawClockAndDate(dc);
         DrawCounters(dc);
-        if (SettingOn(travona::kShowNearestAppointmentValue))
+        if (m_settings.show_appointment())
             m_parts.appointment.Draw(dc);
-        if (SettingOn(travona::kShowWeatherValue))
+        if (m_settings.show_weather())
             m_parts.weather.Draw(dc);
     }
     if (mode.call_mode)
@@ -105,6 +109,33 @@ void LockPainter::DrawContent(ce::HDC dc, PaintMode mode, int clientWidth) {
         m_parts.message_panel.Draw(dc);
     if (sliderShown)
         m_parts.slider.Paint(dc, clientWidth);
+}
+
+// The screen is black before anything is drawn. The background picture overwrites all it covers, so
+// the black goes only where the picture does not reach: a full-screen fill would cost as much again
+// as the picture itself.
+ce::RECT LockPainter::BackgroundCover(const ce::RECT& screen) {
+    const support::SkinImage* picture = m_skin.Picture(m_skin.background_id());
+    if (!picture)
+        return ce::RECT{};
+    // A blit keeps to the bitmap, which is as wide as the picture's rows.
+    const ce::RECT& box = m_skin[ELEMENT_BACKGROUND];
+    ce::RECT cover{box.left, box.top, box.left + std::min<int>(box.right - box.left, picture->row_pixels()),
+                   box.top + std::min<int>(box.bottom - box.top, picture->height())};
+    if (!ce::IntersectRect(&cover, &cover, &screen))
+        return ce::RECT{};
+    return cover;
+}
+
+void LockPainter::FillBlackAround(ce::HDC dc, const ce::RECT& screen, const ce::RECT& cover) {
+    if (ce::IsRectEmpty(&cover)) {
+        FillBlack(dc, screen);
+        return;
+    }
+    FillBlack(dc, ce::RECT{screen.left, screen.top, screen.right, cover.top});
+    FillBlack(dc, ce::RECT{screen.left, cover.top, cover.left, cover.bottom});
+    FillBlack(dc, ce::RECT{cover.right, cover.top, screen.right, cover.bottom});
+    FillBlack(dc, ce::RECT{screen.left, cover.bottom, screen.right, screen.bottom});
 }
 
 void LockPainter::DrawPicture(ce::HDC dc, std::int32_t id, int element) {
@@ -119,8 +150,9 @@ void LockPainter::DrawBattery(ce::HDC dc) {
     const int s = m_skin.scale();
     const int percent = m_status.battery();
     const ce::RECT& frame = m_skin[ELEMENT_BATTERY];
-    ::lockveil::DrawPicture(dc, m_skin.Picture(IMAGE_BATTERY),
-                            ce::RECT{frame.left, frame.top, frame.right, frame.bottom + kBatteryFrameExtra * s});
+    ::lockveil::DrawPicture(
+        dc, m_skin.Picture(IMAGE_BATTERY),
+        ce::RECT{frame.left, frame.top, frame.right, frame.bottom + kBatteryFrameExtra * s});
     if (support::SkinImage* bar = m_skin.Picture(IMAGE_BATTERY_BAR)) {
         const int b = bar->width();
         const int top = frame.top + kBatteryBarTop * s;
@@ -133,7 +165,8 @@ void LockPainter::DrawBattery(ce::HDC dc) {
     }
     const ce::RECT& box = m_skin[ELEMENT_BATTERY_TEXT];
     FillBlack(dc, box);
-    const SkinFont font(dc, FontHeight(kBatteryHeightLargeSquare, kBatteryHeight), ce::FW_NORMAL, ce::DEFAULT_QUALITY);
+    const SkinFont font(dc, FontHeight(kBatteryHeightLargeSquare, kBatteryHeight), ce::FW_NORMAL,
+                        ce::DEFAULT_QUALITY);
     DrawBoxText(dc, Decimal(percent) + u"%", box, kTopLeftText, kTextColour);
 }
 
@@ -154,7 +187,8 @@ void LockPainter::DrawClockAndDate(ce::HDC dc) {
     DrawPicture(dc, IMAGE_DIGIT0 + clock.minute % 10, ELEMENT_MINUTE2);
 
     const int s = m_skin.scale();
-    const SkinFont font(dc, FontHeight(kDateHeightLargeSquare, kDateHeight), ce::FW_NORMAL, ce::CLEARTYPE_QUALITY);
+    const SkinFont font(dc, FontHeight(kDateHeightLargeSquare, kDateHeight), ce::FW_NORMAL,
+                        ce::CLEARTYPE_QUALITY);
     DrawBoxText(dc, DateText(clock), m_skin[ELEMENT_DAY], kCentredText, kTextColour);
 
     const std::u16string_view amPm = clock.hour < kNoon ? u"AM" : u"PM";
@@ -162,8 +196,8 @@ void LockPainter::DrawClockAndDate(ce::HDC dc) {
     ce::GetTextExtentPoint32(dc, amPm.data(), static_cast<int>(amPm.size()), &extent);
     const ce::RECT& minute = m_skin[ELEMENT_MINUTE2];
     DrawBoxText(dc, amPm,
-                ce::RECT{minute.right + kAmPmGap * s, minute.top, minute.right + kAmPmBoxExtra * s + extent.cx,
-                         minute.bottom},
+                ce::RECT{minute.right + kAmPmGap * s, minute.top,
+                         minute.right + kAmPmBoxExtra * s + extent.cx, minute.bottom},
                 kTopLeftText, kAmPmColour);
 }
 
@@ -191,12 +225,6 @@ void LockPainter::DrawCounters(ce::HDC dc) {
 ce::RECT LockPainter::ClockRow() const {
     const ce::RECT& hour = m_skin[ELEMENT_HOUR1];
     return ce::RECT{hour.left, hour.top, ce::GetSystemMetrics(ce::SM_CXSCREEN), hour.bottom};
-}
-
-bool LockPainter::SettingOn(const char16_t* name) {
-    ce::DWORD value = 1;
-    m_settings.ReadDword(name, value);
-    return value == 1;
 }
 
 bool LockPainter::SliderDrawnInCallMode() const {

@@ -4,6 +4,7 @@
 // weather or the panels, and the slider last), and the back buffer is copied to the screen in one blit.
 
 #include "lock/CallPanel.h"
+#include "lock/DisplaySettings.h"
 #include "lock/LockSkin.h"
 #include "lock/MessagePanel.h"
 #include "lock/NextAppointment.h"
@@ -12,7 +13,6 @@
 #include "lock/WeatherLine.h"
 
 #include "platform/kernel/Types.h"
-#include "support/RegistryKey.h"
 
 #include <string>
 
@@ -43,7 +43,8 @@ struct PaintMode {
 
 class LockPainter {
 public:
-    LockPainter(LockSkin& skin, const StatusValues& status, PaintParts parts);
+    LockPainter(LockSkin& skin, const StatusValues& status, const DisplaySettings& settings,
+                PaintParts parts);
 
     // The whole content, into the back buffer of a client `clientWidth` wide.
     void DrawContent(ce::HDC dc, PaintMode mode, int clientWidth);
@@ -62,14 +63,15 @@ public:
     ce::RECT ClockRow() const;
 
 private:
-    bool SettingOn(const char16_t* name);
+    ce::RECT BackgroundCover(const ce::RECT& screen);
+    void FillBlackAround(ce::HDC dc, const ce::RECT& screen, const ce::RECT& cover);
     bool SliderDrawnInCallMode() const;
     int FontHeight(int largeSquare, int other) const;
 
     LockSkin& m_skin;
     const StatusValues& m_status;
+    const DisplaySettings& m_settings;
     PaintParts m_parts;
-    support::RegistryKey m_settings;
 };
 
 } // namespace lockveil

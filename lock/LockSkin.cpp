@@ -10,7 +10,8 @@ namespace {
 constexpr std::u16string_view kSkinPackKey = u"Settings";
 } // namespace
 
-LockSkin::LockSkin(std::u16string programFolder, int scale) : m_scale(scale), m_files(std::move(programFolder)) {}
+LockSkin::LockSkin(std::u16string programFolder, int scale)
+    : m_scale(scale), m_files(std::move(programFolder)) {}
 
 void LockSkin::LoadElements() {
     support::SettingsFile& layout = m_files.layout();
@@ -22,9 +23,10 @@ void LockSkin::LoadElements() {
 void LockSkin::LoadImages() {
     FreeImages();
     const support::ScreenLayout layout = support::CurrentLayout();
-    m_landscapeOffset = layout == support::ScreenLayout::Landscape || layout == support::ScreenLayout::WideLandscape
-                            ? kLandscapeImageOffset
-                            : 0;
+    m_landscapeOffset =
+        layout == support::ScreenLayout::Landscape || layout == support::ScreenLayout::WideLandscape
+            ? kLandscapeImageOffset
+            : 0;
     for (std::int32_t id = IMAGE_BATTERY; id <= IMAGE_SIGNAL_BAR5; ++id)
         m_images[id];
     m_images[IMAGE_SEPARATOR + m_landscapeOffset];
@@ -37,7 +39,9 @@ void LockSkin::LoadImages() {
     support::LoadTableFromPack(pack, m_images);
 }
 
-void LockSkin::FreeImages() { m_images.clear(); }
+void LockSkin::FreeImages() {
+    m_images.clear();
+}
 
 support::SkinImage* LockSkin::Picture(std::int32_t id) {
     const auto it = m_images.find(id);
@@ -46,7 +50,11 @@ support::SkinImage* LockSkin::Picture(std::int32_t id) {
     return &it->second;
 }
 
-std::int32_t LockSkin::separator_id() const { return IMAGE_SEPARATOR + m_landscapeOffset; }
-std::int32_t LockSkin::background_id() const { return IMAGE_BACKGROUND + m_landscapeOffset; }
+std::int32_t LockSkin::separator_id() const {
+    return IMAGE_SEPARATOR + m_landscapeOffset;
+}
+std::int32_t LockSkin::background_id() const {
+    return IMAGE_BACKGROUND + m_landscapeOffset;
+}
 
 } // namespace lockveil

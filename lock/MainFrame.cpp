@@ -27,8 +27,12 @@ constexpr ce::DWORD kBacklightOffFlags = 0x10010000;
 constexpr ce::DWORD kBacklightOffIdleFlags = 0x12010000;
 constexpr ce::LPARAM kBacklightStateInitial = 'b'; // the state "backlightoff"
 
-int StylusX(ce::LPARAM lParam) { return static_cast<short>(ce::LOWORD(static_cast<std::uintptr_t>(lParam))); }
-int StylusY(ce::LPARAM lParam) { return static_cast<short>(ce::HIWORD(static_cast<std::uintptr_t>(lParam))); }
+int StylusX(ce::LPARAM lParam) {
+    return static_cast<short>(ce::LOWORD(static_cast<std::uintptr_t>(lParam)));
+}
+int StylusY(ce::LPARAM lParam) {
+    return static_cast<short>(ce::HIWORD(static_cast<std::uintptr_t>(lParam)));
+}
 
 std::u16string Decimal(int value) {
     const std::string digits = std::to_string(value);
@@ -56,7 +60,7 @@ private:
 
 using Entry = ce::ui::MessageEntry<CMainFrame>;
 
-const std::array<Entry, 18> CMainFrame::kMessageMap = {{
+const std::array<Entry, 19> CMainFrame::kMessageMap = {{
     {ce::WM_CREATE, &CMainFrame::OnCreate},
     {ce::WM_DESTROY, &CMainFrame::OnDestroy},
     {ce::WM_ACTIVATE, &CMainFrame::OnActivate},
@@ -75,11 +79,13 @@ const std::array<Entry, 18> CMainFrame::kMessageMap = {{
     {LSM_BATTERYPERCENT, &CMainFrame::OnBatteryPercent},
     {LSM_POWERTRANSITION, &CMainFrame::OnPowerTransition},
     {LSM_SHOW, &CMainFrame::OnShow},
+    {LSM_DISPLAYSETTINGS, &CMainFrame::OnDisplaySettings},
 }};
 
 CMainFrame::CMainFrame(std::u16string programFolder, int scale)
     : m_skin(std::move(programFolder), scale), m_slider(m_skin),
-      m_painter(m_skin, m_status, PaintParts{m_callPanel, m_messagePanel, m_appointment, m_weather, m_slider}),
+      m_painter(m_skin, m_status, m_displaySettings,
+                PaintParts{m_callPanel, m_messagePanel, m_appointment, m_weather, m_slider}),
       m_settings(travona::kLockveilKey) {}
 
 bool CMainFrame::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) {
@@ -97,6 +103,7 @@ ce::LRESULT CMainFrame::OnCreate(ce::WPARAM, ce::LPARAM) {
     m_powerWatcher.Start();
     support::RegistryKey(travona::kLockveilKey).WriteDword(travona::kLockWindowValue, m_hWnd.value);
     m_notifications.Register(m_hWnd);
+    m_displaySettings.Watch(m_hWnd, LSM_DISPLAYSETTINGS);
     m_callMonitor.Initialise(m_hWnd);
     m_appointment.Logon();
     RefreshAll();
@@ -115,6 +122,7 @@ ce::LRESULT CMainFrame::OnDestroy(ce::WPARAM, ce::LPARAM) {
     ShowTaskbar(true);
     m_powerWatcher.Stop();
     m_notifications.Close();
+    m_displaySettings.Close();
     m_appointment.Logoff();
     m_backBuffer.Delete();
     return Default();
@@ -125,7 +133,9 @@ ce::LRESULT CMainFrame::OnDestroy(ce::WPARAM, ce::LPARAM) {
 // A hidden window can be the foreground one (a second start brings the running instance forward
 // whether it shows or not); in front means shown as well, or a hidden lock screen would refuse every
 // later request to show.
-bool CMainFrame::IsForeground() const { return ce::GetForegroundWindow() == m_hWnd && IsWindowVisible(); }
+bool CMainFrame::IsForeground() const {
+    return ce::GetForegroundWindow() == m_hWnd && IsWindowVisible();
+}
 
 void CMainFrame::ShowLockScreen() {
     if (IsForeground() || m_callWhileHidden)
@@ -179,8 +189,9 @@ ce::LRESULT CMainFrame::OnPowerTransition(ce::WPARAM wParam, ce::LPARAM lParam) 
             ShowLockScreen();
         }
     }
-    if ((flags == kBacklightOffFlags || flags == kBacklightOffIdleFlags) && lParam == kBacklightStateInitial &&
-        !m_callMode && !IsForeground() && SettingOn(travona::kPromptIfBacklightOffValue, 0)) {
+    if ((flags == kBacklightOffFlags || flags == kBacklightOffIdleFlags) &&
+        lParam == kBacklightStateInitial && !m_callMode && !IsForeground() &&
+        SettingOn(travona::kPromptIfBacklightOffValue, 0)) {
         m_firstPaintReuse = true;
         ShowLockScreen();
     }
@@ -230,7 +241,13 @@ void CMainFrame::ClockTick() {
 
 void CMainFrame::RefreshAll() {
     m_status.RefreshAll();
+    m_displaySettings.Refresh();
     m_appointment.Refresh();
+}
+
+ce::LRESULT CMainFrame::OnDisplaySettings(ce::WPARAM, ce::LPARAM) {
+    m_displaySettings.Refresh();
+    return 0;
 }
 
 void CMainFrame::LogChange(std::u16string_view name, int value) const {
@@ -264,8 +281,8 @@ ce::LRESULT CMainFrame::OnUnreadSms(ce::WPARAM, ce::LPARAM) {
 
 ce::LRESULT CMainFrame::OnSignal(ce::WPARAM, ce::LPARAM) {
     LogChange(u"OnPhoneSignalStrength", m_status.Reread(StatusValue::Signal));
-    InvalidateElements({ELEMENT_SIGNAL_BAR1, ELEMENT_SIGNAL_ICON, ELEMENT_SIGNAL_BAR1 + 1, ELEMENT_SIGNAL_BAR1 + 2,
-                        ELEMENT_SIGNAL_BAR1 + 3, ELEMENT_SIGNAL_BAR5});
+    InvalidateElements({ELEMENT_SIGNAL_BAR1, ELEMENT_SIGNAL_ICON, ELEMENT_SIGNAL_BAR1 + 1,
+                        ELEMENT_SIGNAL_BAR1 + 2, ELEMENT_SIGNAL_BAR1 + 3, ELEMENT_SIGNAL_BAR5});
     return 0;
 }
 
@@ -284,7 +301,9 @@ ce::LRESULT CMainFrame::OnHideMsgPanel(ce::WPARAM, ce::LPARAM) {
 
 // Painting.
 
-ce::LRESULT CMainFrame::OnEraseBkgnd(ce::WPARAM, ce::LPARAM) { return 1; }
+ce::LRESULT CMainFrame::OnEraseBkgnd(ce::WPARAM, ce::LPARAM) {
+    return 1;
+}
 
 ce::LRESULT CMainFrame::OnPaint(ce::WPARAM, ce::LPARAM) {
     Paint();
@@ -300,7 +319,8 @@ void CMainFrame::Paint() {
     if (m_backBuffer.exists()) {
         m_backBuffer.Select();
         if (!m_firstPaintReuse || created)
-            m_painter.DrawContent(m_backBuffer.dc(), PaintMode{m_callMode, m_messagePanelShown}, client.right);
+            m_painter.DrawContent(m_backBuffer.dc(), PaintMode{m_callMode, m_messagePanelShown},
+                                  client.right);
         m_firstPaintReuse = false;
         ce::BitBlt(dc, 0, 0, client.right, client.bottom, m_backBuffer.dc(), 0, 0, ce::SRCCOPY);
         m_backBuffer.Deselect();

@@ -8,6 +8,7 @@
 #include "lock/CallMonitor.h"
 #include "lock/CallPanel.h"
 #include "lock/DiagnosticLog.h"
+#include "lock/DisplaySettings.h"
 #include "lock/LockPainter.h"
 #include "lock/LockSkin.h"
 #include "lock/MessagePanel.h"
@@ -54,6 +55,7 @@ private:
     ce::LRESULT OnBatteryPercent(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnPowerTransition(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnShow(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnDisplaySettings(ce::WPARAM wParam, ce::LPARAM lParam);
 
     void ShowLockScreen();
     void LockDownSequence();
@@ -75,11 +77,12 @@ private:
     void LogChange(std::u16string_view name, int value) const;
     void InvalidateElements(std::initializer_list<int> elements) const;
 
-    static const std::array<ce::ui::MessageEntry<CMainFrame>, 18> kMessageMap;
+    static const std::array<ce::ui::MessageEntry<CMainFrame>, 19> kMessageMap;
 
     LockSkin m_skin;
     StatusValues m_status;
     StatusNotifications m_notifications;
+    DisplaySettings m_displaySettings;
     PowerWatcher m_powerWatcher;
     DiagnosticLog m_log;
     CallMonitor m_callMonitor;

@@ -6,6 +6,8 @@ void MessagePanel::Draw(ce::HDC) {}
 
 void MessagePanel::DrawPressed(ce::HDC, int) {}
 
-bool MessagePanel::Release(int) { return false; }
+bool MessagePanel::Release(int) {
+    return false;
+}
 
 } // namespace lockveil

@@ -22,6 +22,7 @@ void DrawKeyed(ce::HDC dc, support::SkinImage* picture, const ce::RECT& box);
 ce::COLORREF TopLeftColour(const support::SkinImage& picture);
 // Text in the box, its right and bottom edges outside, with a transparent background, in the font
 // selected into `dc`.
-void DrawBoxText(ce::HDC dc, std::u16string_view text, const ce::RECT& box, ce::UINT format, ce::COLORREF colour);
+void DrawBoxText(ce::HDC dc, std::u16string_view text, const ce::RECT& box, ce::UINT format,
+                 ce::COLORREF colour);
 
 } // namespace lockveil

@@ -131,8 +131,8 @@ ce::DWORD PowerWatcher::Run(State& state) {
         std::array<std::uint8_t, kPowerMessageBytes> buffer{};
         ce::DWORD read = 0;
         ce::DWORD flags = 0;
-        if (!ce::ReadMsgQueue(queue, buffer.data(), static_cast<ce::DWORD>(buffer.size()), &read, ce::INFINITE,
-                              &flags))
+        if (!ce::ReadMsgQueue(queue, buffer.data(), static_cast<ce::DWORD>(buffer.size()), &read,
+                              ce::INFINITE, &flags))
             continue;
         const auto event = ReadPowerEvent(std::span(buffer.data(), read));
         if (!event)

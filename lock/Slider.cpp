@@ -19,27 +19,32 @@ constexpr int kCaptionHeight = 18; // a cell height, times the scale factor
 // The key colour 0xFF00FF.
 constexpr std::uint8_t kKeyRed = 0xFF, kKeyGreen = 0x00, kKeyBlue = 0xFF;
 constexpr ce::COLORREF kCaptionColour = ce::RGB(0xFF, 0xFF, 0xFF);
-constexpr int kCaptionMargin = 5;  // between knob and caption, and at the strip's right end; scaled
-constexpr int kGlideStep = 10;     // pixels per glide tick, scaled
-constexpr int kRestFade = 50;      // the caption at rest shows at about half strength
+constexpr int kCaptionMargin = 5; // between knob and caption, and at the strip's right end; scaled
+constexpr int kGlideStep = 10;    // pixels per glide tick, scaled
+constexpr int kRestFade = 50;     // the caption at rest shows at about half strength
 constexpr int kFullFade = 100;
 constexpr int kBytesPerPixel = 3;
 
 // The slider's places, from the strip (right and bottom inside) and the knob picture.
 struct Geometry {
-    int left, top, right, bottom;
-    int knob_width, knob_height;
-    int caption_left, caption_right; // both inside
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int knob_width = 0, knob_height = 0;
+    int caption_left = 0, caption_right = 0; // both inside
 };
 
 Geometry Measure(LockSkin& skin) {
     const ce::RECT& strip = skin[ELEMENT_SLIDEBAR];
     const support::SkinImage* knob = skin.Picture(IMAGE_KNOB);
-    const int s = skin.scale();
-    Geometry g{strip.left, strip.top, strip.right, strip.bottom, knob ? knob->width() : 0,
-               knob ? knob->height() : 0, 0, 0};
-    g.caption_left = g.left + g.knob_width + kCaptionMargin * s;
-    g.caption_right = g.right - kCaptionMargin * s;
+    const int margin = kCaptionMargin * skin.scale();
+    Geometry g;
+    g.left = strip.left;
+    g.top = strip.top;
+    g.right = strip.right;
+    g.bottom = strip.bottom;
+    g.knob_width = knob ? knob->width() : 0;
+    g.knob_height = knob ? knob->height() : 0;
+    g.caption_left = g.left + g.knob_width + margin;
+    g.caption_right = g.right - margin;
     return g;
 }
 
@@ -181,8 +186,8 @@ bool Slider::ComposeStrip(ce::HDC dc, int knobX) {
         if (fade != m_captionFade)
             ComposeCaption(g.caption_left, fade);
         if (m_captionFade == fade)
-            ce::BitBlt(strip, g.caption_left, 0, m_caption.width(), m_caption.height(), m_caption.GetDC(), 0, 0,
-                       ce::SRCCOPY);
+            ce::BitBlt(strip, g.caption_left, 0, m_caption.width(), m_caption.height(), m_caption.GetDC(), 0,
+                       0, ce::SRCCOPY);
     }
 
     ce::TransparentImage(strip, knobX, 0, knob->width(), knob->height(), knob->GetDC(), 0, 0, knob->width(),
@@ -210,8 +215,8 @@ bool Slider::MakeCaptionText(ce::HDC dc, int width, int height) {
         return false;
     const SkinFont font(textDc, kCaptionHeight * m_skin.scale(), ce::FW_BOLD, ce::CLEARTYPE_QUALITY);
     // Centred both ways; the platform centres vertically only a single line.
-    DrawBoxText(textDc, kCaption, ce::RECT{0, 0, width, height}, ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE,
-                kCaptionColour);
+    DrawBoxText(textDc, kCaption, ce::RECT{0, 0, width, height},
+                ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, kCaptionColour);
     return true;
 }
 
@@ -226,13 +231,12 @@ void Slider::ComposeCaption(int captionLeft, int fade) {
     const int last = std::min(width, m_snapshot.width() - captionLeft);
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* text = m_captionText.bits() + row * m_captionText.stride();
-        const std::uint8_t* under = m_snapshot.bits() + row * m_snapshot.stride() + captionLeft * kBytesPerPixel;
+        const std::uint8_t* under = m_snapshot.bits() + row * m_snapshot.stride();
         std::uint8_t* out = m_caption.bits() + row * m_caption.stride();
         for (int col = first; col < last; ++col) {
-            const int at = col * kBytesPerPixel;
-            const std::uint8_t* t = text + at;
-            const std::uint8_t* b = under + at;
-            std::uint8_t* o = out + at;
+            const std::uint8_t* t = text + col * kBytesPerPixel;
+            const std::uint8_t* b = under + (captionLeft + col) * kBytesPerPixel;
+            std::uint8_t* o = out + col * kBytesPerPixel;
             if (t[0] == kKeyBlue && t[1] == kKeyGreen && t[2] == kKeyRed) {
                 o[0] = b[0];
                 o[1] = b[1];

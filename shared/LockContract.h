@@ -16,11 +16,11 @@ inline constexpr const char16_t* kLockveilKey = u"Software\\Halvora\\Travona\\Lo
 inline constexpr const char16_t* kLockWindowValue = u"HWND";
 
 // Settings written outside the suite, REG_DWORD; a setting is on only when its value is 1.
-inline constexpr const char16_t* kPromptAfterStartUpValue = u"PromptAfterStartUp";     // absent: on
-inline constexpr const char16_t* kPromptAfterWakeUpValue = u"PromptAfterWakeUp";       // absent: off
-inline constexpr const char16_t* kPromptIfBacklightOffValue = u"PromptIfBacklightOff"; // absent: off
+inline constexpr const char16_t* kPromptAfterStartUpValue = u"PromptAfterStartUp";         // absent: on
+inline constexpr const char16_t* kPromptAfterWakeUpValue = u"PromptAfterWakeUp";           // absent: off
+inline constexpr const char16_t* kPromptIfBacklightOffValue = u"PromptIfBacklightOff";     // absent: off
 inline constexpr const char16_t* kShowNearestAppointmentValue = u"ShowNearestAppointment"; // absent: on
-inline constexpr const char16_t* kShowWeatherValue = u"ShowWeather";                     // absent: on
+inline constexpr const char16_t* kShowWeatherValue = u"ShowWeather";                       // absent: on
 
 // The lock screen's diagnostic log at the root of the file system, and the file it rotates into.
 inline constexpr const char16_t* kLockLogFile = u"\\log.txt";

@@ -6,6 +6,7 @@
 
 #include "device/console/ContactCommands.h"
 #include "device/console/PhoneCommands.h"
+#include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherLineCommands.h"
 
@@ -19,6 +20,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
+    RegisterSettingsCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
 #if __has_include("device/console/WeatherCommands.h")

@@ -24,10 +24,11 @@ protected:
         ce::Device::HostScope scope(device());
         auto& wm = device().service<ce::WindowManager>();
         std::lock_guard guard(device().lock());
-        return static_cast<int>(std::count_if(wm.top_levels().begin(), wm.top_levels().end(), [&](ce::HWND h) {
-            const ce::Window* w = wm.Find(h);
-            return w && w->window_class->name == u"TravonaFrame128";
-        }));
+        return static_cast<int>(
+            std::count_if(wm.top_levels().begin(), wm.top_levels().end(), [&](ce::HWND h) {
+                const ce::Window* w = wm.Find(h);
+                return w && w->window_class->name == u"TravonaFrame128";
+            }));
     }
     int KeyCaptures() {
         const auto recorded = Recorded();

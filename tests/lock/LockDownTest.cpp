@@ -23,11 +23,10 @@ protected:
             Console("key " + std::to_string(key));
         Idle();
         const auto recorded = Recorded();
-        return std::any_of(recorded.begin() + static_cast<std::ptrdiff_t>(before), recorded.end(),
-                           [](const ce::MSG& m) {
-                               return m.message == ce::WM_HOTKEY || m.message == ce::WM_KEYDOWN ||
-                                      m.message == ce::WM_KEYUP;
-                           });
+        return std::any_of(
+            recorded.begin() + static_cast<std::ptrdiff_t>(before), recorded.end(), [](const ce::MSG& m) {
+                return m.message == ce::WM_HOTKEY || m.message == ce::WM_KEYDOWN || m.message == ce::WM_KEYUP;
+            });
     }
     std::vector<ce::MSG> Releases() {
         std::vector<ce::MSG> out;

@@ -94,7 +94,9 @@ void LockFixture::SetUp() {
     WriteSkin();
 }
 
-void LockFixture::TearDown() { DeviceFixture::TearDown(); }
+void LockFixture::TearDown() {
+    DeviceFixture::TearDown();
+}
 
 void LockFixture::WriteLayout(const std::u16string& name, const std::string& text) {
     WriteFile(kInterfaces + name, text);
@@ -204,7 +206,9 @@ void LockFixture::Unlock() {
     ASSERT_FALSE(LockShown());
 }
 
-ce::COLORREF LockFixture::Pixel(int x, int y) { return Shot().pixel(x, y); }
+ce::COLORREF LockFixture::Pixel(int x, int y) {
+    return Shot().pixel(x, y);
+}
 
 ce::Surface LockFixture::Region(const ce::RECT& box) {
     const ce::Surface screen = Shot();

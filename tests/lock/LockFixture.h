@@ -28,7 +28,9 @@ inline constexpr ce::COLORREF kColon = ce::RGB(0xFF, 0xFF, 0xFF);               
 inline constexpr ce::COLORREF kKnob = ce::RGB(0xF0, 0xA0, 0x00);                // id 25
 inline constexpr ce::COLORREF kKnobKey = ce::RGB(0xFF, 0x00, 0xFF);             // its top-left pixel
 // Digit pictures, ids 10 to 19.
-constexpr ce::COLORREF Digit(int digit) { return ce::RGB(0xE0, static_cast<ce::BYTE>(10 + 20 * digit), 0x40); }
+constexpr ce::COLORREF Digit(int digit) {
+    return ce::RGB(0xE0, static_cast<ce::BYTE>(10 + 20 * digit), 0x40);
+}
 
 // Element boxes of the portrait layout, as left, top, right, bottom with right and bottom inside.
 inline constexpr ce::RECT kBattery{180, 30, 220, 41};
@@ -82,8 +84,9 @@ protected:
     // The screen's pixels in a box (right and bottom outside).
     ce::Surface Region(const ce::RECT& box);
     // What text drawn in the lock screen's way looks like: `text` in a box of that size over `ground`.
-    ce::Surface RenderText(const std::u16string& text, int width, int height, ce::COLORREF ground, int fontHeight,
-                           int weight, ce::BYTE quality, ce::UINT format, ce::COLORREF colour);
+    ce::Surface RenderText(const std::u16string& text, int width, int height, ce::COLORREF ground,
+                           int fontHeight, int weight, ce::BYTE quality, ce::UINT format,
+                           ce::COLORREF colour);
 
     // The lock window's messages from now on: every message its procedure receives, in order.
     void RecordLockMessages();

@@ -35,8 +35,8 @@ protected:
     }
     ce::Surface ExpectedText(const std::u16string& text, const ce::RECT& box, ce::COLORREF ground, int height,
                              int weight, ce::BYTE quality, ce::UINT format, ce::COLORREF colour = kWhite) {
-        return RenderText(text, box.right - box.left, box.bottom - box.top, ground, height, weight, quality, format,
-                          colour);
+        return RenderText(text, box.right - box.left, box.bottom - box.top, ground, height, weight, quality,
+                          format, colour);
     }
     ce::Surface CounterText(const std::u16string& text, const ce::RECT& box) {
         return ExpectedText(text, box, skin::kBackground, -10, ce::FW_BOLD, ce::DEFAULT_QUALITY, kTopLeft);
@@ -66,6 +66,30 @@ TEST_F(LockPaint, BackgroundGivenAsTheScreenSizeLeavesTheLastColumnAndRowBlack) 
     EXPECT_EQ(screen.pixel(100, 171), skin::kSeparator);
 }
 
+TEST_F(LockPaint, BlackWhereverTheBackgroundPictureDoesNotReach) {
+    // Moved down and right, and larger than the picture, which keeps to its own 240 by 320 pixels.
+    std::string layout = PortraitLayout();
+    layout.replace(layout.find("BACKGRND=0,0,240,320"), 20, "BACKGRND=20,30,400,500");
+    WriteLayout(u"240x320.inf", layout);
+    StartLocked();
+    const ce::Surface screen = Shot();
+    EXPECT_EQ(screen.pixel(10, 200), kBlack);
+    EXPECT_EQ(screen.pixel(200, 10), kBlack);
+    EXPECT_EQ(screen.pixel(20, 30), skin::kBackground);
+    EXPECT_EQ(screen.pixel(239, 319), skin::kBackground);
+}
+
+TEST_F(LockPaint, WithoutABackgroundTheScreenIsBlack) {
+    std::string layout = PortraitLayout();
+    layout.erase(layout.find("BACKGRND=0,0,240,320\n"), 21);
+    WriteLayout(u"240x320.inf", layout);
+    StartLocked();
+    const ce::Surface screen = Shot();
+    EXPECT_EQ(screen.pixel(120, 200), kBlack);
+    EXPECT_EQ(screen.pixel(238, 318), kBlack);
+    EXPECT_EQ(screen.pixel(100, skin::kFirstLine.top), skin::kSeparator);
+}
+
 struct BatteryCase {
     int percent;
     int bars;
@@ -80,8 +104,8 @@ TEST_P(LockBattery, LevelThresholdsAndText) {
     EXPECT_EQ(BatteryBars(), GetParam().bars);
     const std::string text = std::to_string(GetParam().percent) + "%";
     EXPECT_EQ(Region(skin::kBatteryText),
-              ExpectedText(std::u16string(text.begin(), text.end()), skin::kBatteryText, kBlack, -10, ce::FW_NORMAL,
-                           ce::DEFAULT_QUALITY, kTopLeft));
+              ExpectedText(std::u16string(text.begin(), text.end()), skin::kBatteryText, kBlack, -10,
+                           ce::FW_NORMAL, ce::DEFAULT_QUALITY, kTopLeft));
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, LockBattery,
@@ -92,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, LockBattery,
 TEST_F(LockPaint, BatteryShowsNoneUntilThePowerManagerReports) {
     StartLocked();
     EXPECT_EQ(BatteryBars(), 0);
-    EXPECT_EQ(Region(skin::kBatteryText),
-              ExpectedText(u"0%", skin::kBatteryText, kBlack, -10, ce::FW_NORMAL, ce::DEFAULT_QUALITY, kTopLeft));
+    EXPECT_EQ(Region(skin::kBatteryText), ExpectedText(u"0%", skin::kBatteryText, kBlack, -10, ce::FW_NORMAL,
+                                                       ce::DEFAULT_QUALITY, kTopLeft));
 }
 
 TEST_F(LockPaint, SignalBarsFollowTheRawStrength) {
@@ -141,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Hours, LockClock,
 TEST_F(LockPaint, DateReadsWeekdayMonthAndDay) {
     StartLocked(); // 7 March 2009, a Saturday
     EXPECT_EQ(Region(skin::kDay), ExpectedText(u"Saturday March 7", skin::kDay, skin::kBackground, -15,
-                                                ce::FW_NORMAL, ce::CLEARTYPE_QUALITY, kCentred));
+                                               ce::FW_NORMAL, ce::CLEARTYPE_QUALITY, kCentred));
 }
 
 TEST_F(LockPaint, CountsOfZeroStillDrawTheirNumber) {
@@ -171,7 +195,8 @@ TEST_F(LockPaint, RotationRepaintsWithTheLandscapeLayoutAndPictures) {
     EXPECT_EQ(screen.pixel(300, 120), skin::kLandscapeBackground);
     EXPECT_EQ(screen.pixel(318, skin::kLandscapeFirstLine.top), skin::kLandscapeSeparator);
     EXPECT_EQ(screen.pixel(319, 120), kBlack);
-    EXPECT_EQ(screen.pixel(100, skin::kFirstLine.top), skin::kLandscapeBackground) << "the portrait line is gone";
+    EXPECT_EQ(screen.pixel(100, skin::kFirstLine.top), skin::kLandscapeBackground)
+        << "the portrait line is gone";
     Console("rotate 240x320");
     Idle();
     EXPECT_EQ(Pixel(100, skin::kFirstLine.top), skin::kSeparator);

@@ -14,9 +14,18 @@ constexpr int kKnobMiddleY = skin::kSlideBar.top + skin::kKnobHeight / 2;
 
 class LockSlider : public LockFixture {
 protected:
-    void Down(int x) { Console("down " + std::to_string(x) + " " + std::to_string(kPressY)); Idle(); }
-    void Move(int x) { Console("move " + std::to_string(x) + " " + std::to_string(kPressY)); Idle(); }
-    void Up(int x) { Console("up " + std::to_string(x) + " " + std::to_string(kPressY)); Idle(); }
+    void Down(int x) {
+        Console("down " + std::to_string(x) + " " + std::to_string(kPressY));
+        Idle();
+    }
+    void Move(int x) {
+        Console("move " + std::to_string(x) + " " + std::to_string(kPressY));
+        Idle();
+    }
+    void Up(int x) {
+        Console("up " + std::to_string(x) + " " + std::to_string(kPressY));
+        Idle();
+    }
     // Where the knob is drawn: the left edge of its colour along the strip's middle row.
     int KnobLeft() {
         const ce::Surface screen = Shot();
@@ -26,8 +35,12 @@ protected:
         return -1;
     }
     static ce::MSG Stylus(ce::UINT message, int x, int y) {
-        return ce::MSG{ce::HWND{}, message, message == ce::WM_LBUTTONUP ? 0u : ce::MK_LBUTTON,
-                       ce::MAKELPARAM(static_cast<ce::WORD>(x), static_cast<ce::WORD>(y)), 0, {}};
+        return ce::MSG{ce::HWND{},
+                       message,
+                       message == ce::WM_LBUTTONUP ? 0u : ce::MK_LBUTTON,
+                       ce::MAKELPARAM(static_cast<ce::WORD>(x), static_cast<ce::WORD>(y)),
+                       0,
+                       {}};
     }
 };
 
@@ -70,7 +83,8 @@ TEST_F(LockSlider, PressDuringTheGlideBackDoesNotStartADrag) {
     Down(kPressX);
     Move(kPressX + 100);
     // The press arrives with the release, so it finds the knob gliding back.
-    PostTogether({Stylus(ce::WM_LBUTTONUP, kPressX + 100, kPressY), Stylus(ce::WM_LBUTTONDOWN, kPressX, kPressY)});
+    PostTogether(
+        {Stylus(ce::WM_LBUTTONUP, kPressX + 100, kPressY), Stylus(ce::WM_LBUTTONDOWN, kPressX, kPressY)});
     Idle();
     EXPECT_EQ(KnobLeft(), skin::kSlideBar.left);
     Move(kPressX + skin::kTravel + 1);
