@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto decoded = DecodeImage(bytes);
     if (decoded) {
         Require(DecodedImage::SizeAllowed(decoded->width, decoded->height));
-        Require(decoded->pixels.size() == static_cast<std::size_t>(decoded->width) * decoded->height *
-                                              DecodedImage::kBytesPerPixel);
+        Require(decoded->pixels.size() ==
+                static_cast<std::size_t>(decoded->width) * decoded->height * DecodedImage::kBytesPerPixel);
     }
 
     ImagingFactory factory;
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     ImageInfo info;
     Require(image->GetImageInfo(&info) == S_OK);
-    Require(info.Width == static_cast<UINT>(decoded->width) && info.Height == static_cast<UINT>(decoded->height));
+    Require(info.Width == static_cast<UINT>(decoded->width) &&
+            info.Height == static_cast<UINT>(decoded->height));
     SIZE physical{};
     Require(image->GetPhysicalDimension(&physical) == S_OK && physical.cx > 0 && physical.cy > 0);
     return 0;

@@ -40,8 +40,8 @@ std::optional<std::string> Encode(std::u16string_view text) {
     if (size <= 0)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (ce::WideCharToMultiByte(ce::CP_ACP, 0, text.data(), units, bytes.data(), size, nullptr, &substituted) !=
-            size ||
+    if (ce::WideCharToMultiByte(ce::CP_ACP, 0, text.data(), units, bytes.data(), size, nullptr,
+                                &substituted) != size ||
         substituted)
         return std::nullopt;
     return bytes;
@@ -106,7 +106,8 @@ std::vector<CityListWriter::Span> CityListWriter::Entries() const {
         // Whatever the reader makes of the entry is the city; the title is the field it skips.
         std::vector<CityEntry> read = CityList::Parse(text);
         if (read.size() == 1)
-            entries.push_back(Span{begin, end + 1, TitledCity{text.substr(0, titleEnd), std::move(read.front())}});
+            entries.push_back(
+                Span{begin, end + 1, TitledCity{text.substr(0, titleEnd), std::move(read.front())}});
     }
     return entries;
 }
@@ -142,9 +143,9 @@ CityListWriter::Problem CityListWriter::Add(const TitledCity& city) {
     if (const Problem problem = Check(city); problem != Problem::None)
         return problem;
     // Always the four fields, so that the reader finds the provider and the page address where it looks.
-    const std::u16string entry = city.title + kFieldSeparator + Decimal(static_cast<std::uint32_t>(city.city.provider)) +
-                                 kFieldSeparator + city.city.pageAddress + kFieldSeparator + city.city.cityKey +
-                                 kEntryEnd;
+    const std::u16string entry = city.title + kFieldSeparator +
+                                 Decimal(static_cast<std::uint32_t>(city.city.provider)) + kFieldSeparator +
+                                 city.city.pageAddress + kFieldSeparator + city.city.cityKey + kEntryEnd;
     const std::optional<std::string> bytes = Encode(entry);
     if (!bytes)
         return Problem::NotInCodePage;
@@ -193,7 +194,8 @@ CityListWriter::Problem CityListWriter::Save(const std::u16string& programFolder
         if (!out.ok())
             return Problem::WriteFailed;
         ce::DWORD done = 0;
-        written = ce::WriteFile(out.get(), m_bytes.data(), static_cast<ce::DWORD>(m_bytes.size()), &done, nullptr) &&
+        written = ce::WriteFile(out.get(), m_bytes.data(), static_cast<ce::DWORD>(m_bytes.size()), &done,
+                                nullptr) &&
                   done == m_bytes.size() && ce::FlushFileBuffers(out.get());
         written = out.Close() && written;
     }

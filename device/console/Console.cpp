@@ -64,7 +64,8 @@ std::optional<long long> ParseNumber(std::string_view text) {
         base = 16;
         text.remove_prefix(2);
     }
-    if (text.empty())
+    // The sign has been read; a second one would reach the conversion, which takes it too ("--5").
+    if (text.empty() || text.front() == '-')
         return std::nullopt;
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);

@@ -32,7 +32,9 @@ constexpr const char* kCitiesAddUsage =
     "cities add takes a title, the provider A or B, the city key and, for provider B, the page address.";
 constexpr const char* kCitiesRemoveUsage = "cities remove takes the number of a city as cities lists it.";
 
-std::u16string ProfileFolder() { return std::u16string(kSuiteFolder) + kProfilesFolder; }
+std::u16string ProfileFolder() {
+    return std::u16string(kSuiteFolder) + kProfilesFolder;
+}
 
 // Case folding for the letters of the device's code pages (Latin and Cyrillic), so that the listing
 // reads as a person sorts.
@@ -51,8 +53,8 @@ char16_t Fold(char16_t c) {
 bool LessIgnoringCase(const std::u16string& a, const std::u16string& b) {
     const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                                    [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
-    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                                      [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
+    const bool greater = std::lexicographical_compare(
+        b.begin(), b.end(), a.begin(), a.end(), [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
     // Names that differ only in case still come in one fixed order.
     return less || (!greater && a < b);
 }
@@ -104,9 +106,11 @@ std::string Sentence(Problem problem) {
     case Problem::MissingPageAddress:
         return "A provider B city needs the address of its page.";
     case Problem::UnusableKey:
-        return "The city key names the city's data file, so it cannot be empty, . or .., nor hold \\ / : * ? \" < > |.";
+        return "The city key names the city's data file, so it cannot be empty, . or .., nor hold \\ / : * ? "
+               "\" < > |.";
     case Problem::NotInCodePage:
-        return "The phone's code page " + std::to_string(ce::GetACP()) + " cannot hold every character of the city.";
+        return "The phone's code page " + std::to_string(ce::GetACP()) +
+               " cannot hold every character of the city.";
     case Problem::LineTooLong:
         return "The list would pass the " + std::to_string(skyfetch::CityList::kMaxLineBytes) +
                " bytes that Skyfetch reads; remove a city first.";
@@ -166,7 +170,8 @@ ConsoleResult RemoveCity(CityListWriter& list, const Console::Args& args) {
         return Fail(kCitiesRemoveUsage);
     const std::size_t count = list.Cities().size();
     if (*number < 1 || static_cast<unsigned long long>(*number) > count)
-        return Fail("There is no city " + std::to_string(*number) + "; the list has " + std::to_string(count) + ".");
+        return Fail("There is no city " + std::to_string(*number) + "; the list has " +
+                    std::to_string(count) + ".");
     return Saved(list, list.Remove(static_cast<std::size_t>(*number - 1)));
 }
 
@@ -228,7 +233,8 @@ ConsoleResult ProfileCommand(Console&, const Console::Args& args) {
 
 ConsoleResult CitiesCommand(Console&, const Console::Args& args) {
     std::string bytes;
-    if (const Problem loaded = CityListWriter::Load(std::u16string(kSuiteFolder), bytes); loaded != Problem::None)
+    if (const Problem loaded = CityListWriter::Load(std::u16string(kSuiteFolder), bytes);
+        loaded != Problem::None)
         return Fail(Sentence(loaded));
     CityListWriter list(std::move(bytes));
     if (args.size() == 1)

@@ -20,6 +20,10 @@ std::string Lower(std::string_view text) {
 }
 
 bool IsIpLiteral(std::string_view name) {
+    // The address functions read up to a zero byte, so a name holding one would be judged by its
+    // first part alone: "10.1.2.3\0rebound.example" is no address.
+    if (name.find('\0') != std::string_view::npos)
+        return false;
     const std::string text(name);
     in_addr v4{};
     if (inet_pton(AF_INET, text.c_str(), &v4) == 1)

@@ -1,7 +1,8 @@
 // The viewer in a real browser: boots a phone in a fresh root, opens the address it prints in headless
 // Chromium, sees the lock screen, uses a control and sees the screen change (the battery, which the
-// lock screen shows), unlocks the phone by dragging the knob with the mouse, and checks that requests
-// without the token are refused.
+// lock screen shows), unlocks the phone by dragging the knob with the mouse, applies and checks a
+// profile and edits the favourite cities in the settings panel, and checks that requests without the
+// token are refused.
 //
 //   node --test viewer.test.mjs
 //
@@ -231,6 +232,26 @@ test("the settings panel writes the lock screen's values", async () => {
     return answer.ok && answer.text.trim() === "1";
   }, "PromptAfterWakeUp is 1");
 });
+
+test("the settings panel applies and checks a profile and edits the favourite cities",
+  { skip: phoneKind === "fake" && "the fake phone has no profiles or city list" }, async () => {
+    await page.locator('[data-tab="settings"]').click();
+    const silent = page.locator('#profiles-table tr[data-profile="Silent"]');
+    const answer = silent.locator('[data-role="answer"]');
+    await silent.getByRole("button", { name: "Apply" }).click();
+    await until(async () => (await answer.textContent()) === "applied", "Silent is applied");
+    const mode = await command("reg", "get", "HKCU", "ControlPanel\\Notifications\\ShellOverrides", "Mode");
+    assert.equal(mode.text.trim(), "2");
+    await silent.getByRole("button", { name: "Check" }).click();
+    await until(async () => (await answer.textContent()) === "matches", "the phone matches Silent");
+
+    await page.locator("#city-title").fill("New York");
+    await page.locator("#city-key").fill("27612");
+    await page.locator("#city-form").getByRole("button", { name: "Add" }).click();
+    await until(async () => (await command("cities")).text === '1 "New York" A 27612\n', "the city is in the list");
+    await page.locator('#cities-table tr[data-city="27612"]').getByRole("button", { name: "Remove" }).click();
+    await until(async () => (await command("cities")).text === "", "the city is gone from the list");
+  });
 
 test("requests without the token or from elsewhere are refused", async () => {
   const token = address.searchParams.get("token");

@@ -15,7 +15,7 @@ namespace {
 using ce::DWORD;
 
 constexpr const char16_t* kWatcherExe = u"\\Windows\\linewatch.exe";
-// Posted to the watcher's main thread: shut the line application down.
+// Posted to the watcher's window: shut the line application down.
 constexpr ce::UINT kShutDownLine = ce::WM_APP + 1;
 
 struct Heard {
@@ -40,10 +40,15 @@ public:
         std::lock_guard guard(m_lock);
         return m_heard;
     }
-    void SetMain(DWORD thread, DWORD process) {
+    void SetMain(DWORD thread, DWORD process, ce::HWND window) {
         std::lock_guard guard(m_lock);
         m_mainThread = thread;
         m_process = process;
+        m_window = window;
+    }
+    ce::HWND window() const {
+        std::lock_guard guard(m_lock);
+        return m_window;
     }
     DWORD main_thread() const {
         std::lock_guard guard(m_lock);
@@ -59,11 +64,18 @@ private:
     std::vector<Heard> m_heard;
     DWORD m_mainThread = 0;
     DWORD m_process = 0;
+    ce::HWND m_window;
 };
 
 // The watcher's command line is the privilege it opens the line with.
 int Watcher(Ears& ears, const std::u16string& commandLine) {
-    ears.SetMain(ce::GetCurrentThreadId(), ce::GetCurrentProcessId());
+    ce::WNDCLASS wc;
+    wc.lpszClassName = u"LineWatcher";
+    wc.lpfnWndProc = ce::DefWindowProc;
+    ce::RegisterClass(&wc);
+    const ce::HWND window = ce::CreateWindowEx(0, wc.lpszClassName, u"", 0, 0, 0, 1, 1, ce::HWND{}, ce::HMENU{},
+                                               ce::HINSTANCE{}, nullptr);
+    ears.SetMain(ce::GetCurrentThreadId(), ce::GetCurrentProcessId(), window);
     ce::HLINEAPP app;
     DWORD devices = 0;
     auto callback = [&ears](DWORD device, DWORD message, ce::DWORD_PTR, ce::DWORD_PTR p1, ce::DWORD_PTR p2,
@@ -178,7 +190,7 @@ TEST_F(LineCalls, AfterShutdownTheWatcherHearsNoMore) {
     Idle();
     {
         ce::Device::HostScope scope(device());
-        ce::PostThreadMessage(m_ears.main_thread(), kShutDownLine, 0, 0);
+        ce::PostMessage(m_ears.window(), kShutDownLine, 0, 0);
     }
     Idle();
     Console("hangup");

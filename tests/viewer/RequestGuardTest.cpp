@@ -43,6 +43,15 @@ TEST(RequestGuardTest, HostMustNameTheViewer) {
     }
 }
 
+TEST(RequestGuardTest, AWildcardListenerAdmitsOnlyWholeAddresses) {
+    using namespace std::string_view_literals;
+    const RequestGuard v4(ListenAddress("0.0.0.0", 8240), TOKEN);
+    EXPECT_FALSE(v4.IsOwnHost("10.1.2.3\0rebound.example:8240"sv));
+    EXPECT_EQ(v4.Check("10.1.2.3\0rebound.example:8240"sv, std::nullopt, TOKEN), Verdict::BadHost);
+    const RequestGuard v6(ListenAddress("::", 8240), TOKEN);
+    EXPECT_FALSE(v6.IsOwnHost("[fe80::1\0rebound.example]:8240"sv));
+}
+
 TEST(RequestGuardTest, OriginMustBeThePagesOwn) {
     const RequestGuard guard(ListenAddress("127.0.0.1", 8240), TOKEN);
     EXPECT_TRUE(guard.IsOwnOrigin("http://127.0.0.1:8240"));

@@ -13,8 +13,8 @@
   const RETRY_FIRST_MS = 500;
   const RETRY_LONGEST_MS = 5000;
   const FOLLOW_DELAY_MS = 250;
-  const PROFILE_ANSWER_MS = 800;
-  const LATEST_MESSAGES = 12;
+  const PROFILE_POLL_MS = 200;   // Profilix itself looks at its worker this often
+  const PROFILE_WAIT_MS = 10000;
 
   // Keyboard keys that stand for the phone's hardware buttons while the screen has the focus.
   const KEYBOARD_KEYS = {
@@ -563,35 +563,139 @@
     run(["reg", "set", "HKCU", LUMIDESK_KEY, "ValueUpdateAuto", "dword", $("setting-interval").value]));
   onSubmit("setting-pathres-form", () =>
     run(["reg", "set", "HKCU", LUMIDESK_KEY, "PathRes", "sz", $("setting-pathres").value]));
-  $("settings-refresh").addEventListener("click", refreshSettings);
-  tabShown.settings = refreshSettings;
 
   // ---- Profiles ----
 
-  async function profile(name, check) {
-    if (!name) return;
-    const before = (await messageLines()).length;
-    const answer = await run(["start", "Profilix.exe", (check ? "#" : "") + name]);
-    if (!answer.ok) return;
-    await sleep(PROFILE_ANSWER_MS);
-    const lines = await messageLines();
-    const fresh = lines.slice(before);
-    $("profile-messages").textContent =
-      (fresh.length ? fresh : lines.slice(-LATEST_MESSAGES)).join("\n") || "(no messages yet)";
+  // Profilix answers the Today item with WM_USER+107 (1131): wParam 1 after applying, 0 after
+  // checking, with lParam 0 when the phone matches the profile and 1 when it does not.
+  const PROFILE_ANSWER = /^lumidesk 1131 (-?\d+) (-?\d+)$/;
+
+  function profileAnswerInWords(line) {
+    const found = PROFILE_ANSWER.exec(line);
+    if (!found) return null;
+    const [wParam, lParam] = [found[1], found[2]];
+    if (wParam === "1" && lParam === "0") return "applied";
+    if (wParam === "0" && lParam === "0") return "matches";
+    if (wParam === "0" && lParam === "1") return "does not match";
+    return "answered " + wParam + " " + lParam;
   }
 
-  onSubmit("profile-form", () => profile($("profile-name").value.trim(), false));
-  $("profile-check").addEventListener("click", () => profile($("profile-name").value.trim(), true));
-  tabShown.profiles = () => {
-    const list = $("profile-list");
-    if (list.childElementCount) return;
-    document.querySelectorAll("#profile-names option").forEach((option) => {
-      const item = document.createElement("li");
-      item.appendChild(button("Apply " + option.value, () => profile(option.value, false)));
-      item.appendChild(button("Check " + option.value, () => profile(option.value, true)));
-      list.appendChild(item);
-    });
-  };
+  // The last Profilix answer among the messages that arrived after the first `before` ones.
+  async function awaitProfileAnswer(before) {
+    const deadline = Date.now() + PROFILE_WAIT_MS;
+    for (;;) {
+      const lines = await messageLines();
+      // A log that shrank was cleared: everything in it is new.
+      const fresh = lines.length >= before ? lines.slice(before) : lines;
+      const answers = fresh.filter((line) => PROFILE_ANSWER.test(line));
+      if (answers.length) return profileAnswerInWords(answers[answers.length - 1]);
+      if (Date.now() >= deadline) return null;
+      await sleep(PROFILE_POLL_MS);
+    }
+  }
+
+  // Answers by profile name, so that a refresh of the list while Profilix runs keeps them.
+  const profileAnswers = new Map();
+
+  function paintProfileAnswer(answerCell, name) {
+    const shown = profileAnswers.get(name) || { text: "", failed: false };
+    answerCell.textContent = shown.text;
+    answerCell.classList.toggle("failed", shown.failed);
+  }
+
+  function setProfileAnswer(name, text, failed) {
+    profileAnswers.set(name, { text, failed });
+    for (const row of $("profiles-table").tBodies[0].rows) {
+      if (row.dataset.profile === name) paintProfileAnswer(row.querySelector('[data-role="answer"]'), name);
+    }
+  }
+
+  async function profile(name, check) {
+    setProfileAnswer(name, check ? "checking\u2026" : "applying\u2026", false);
+    const before = (await messageLines()).length;
+    const answer = await run(["start", "Profilix.exe", (check ? "#" : "") + name]);
+    if (!answer.ok) {
+      setProfileAnswer(name, "not started", true);
+      return;
+    }
+    const words = await awaitProfileAnswer(before);
+    setProfileAnswer(name, words || "no answer", !words || words === "does not match");
+    if (!check) refreshStatus();
+  }
+
+  async function showProfile(name) {
+    const answer = await run(["profile", "show", name], { quiet: true });
+    const text = $("profile-text");
+    text.hidden = false;
+    text.textContent = answer.ok ? "# " + name + "\n" + answer.text : answer.text;
+  }
+
+  async function refreshProfiles() {
+    const answer = await run(["profiles"], { quiet: true });
+    const body = $("profiles-table").tBodies[0];
+    body.replaceChildren();
+    const names = answer.ok ? answer.text.split("\n").filter((name) => name) : [];
+    $("profiles-empty").hidden = names.length > 0;
+    $("profiles-empty").textContent = answer.ok ? "No profiles." : answer.text;
+    for (const name of names) {
+      const row = body.insertRow();
+      row.dataset.profile = name;
+      cell(row, name);
+      const actions = cell(row, "", "actions");
+      const answerCell = cell(row, "");
+      answerCell.dataset.role = "answer";
+      paintProfileAnswer(answerCell, name);
+      actions.appendChild(button("Apply", () => profile(name, false)));
+      actions.appendChild(button("Check", () => profile(name, true)));
+      actions.appendChild(button("Show", () => showProfile(name)));
+    }
+  }
+
+  // ---- Favourite cities ----
+
+  // A `cities` line: number, title, provider, key and, when there is one, the page address, each
+  // quoted as the console quotes.
+  async function refreshCities() {
+    const answer = await run(["cities"], { quiet: true });
+    const body = $("cities-table").tBodies[0];
+    body.replaceChildren();
+    const lines = answer.ok ? answer.text.split("\n").filter((line) => line.trim()) : [];
+    $("cities-empty").hidden = lines.length > 0;
+    $("cities-empty").textContent = answer.ok ? "No favourite cities." : answer.text;
+    for (const line of lines) {
+      const words = splitLine(line) || [];
+      const row = body.insertRow();
+      if (words.length < 4) {
+        cell(row, line).colSpan = 6;
+        continue;
+      }
+      const [number, title, provider, key, address] = words;
+      row.dataset.city = key;
+      [number, title, provider, key].forEach((word) => cell(row, word));
+      cell(row, address || "", "wrap");
+      cell(row, "", "actions").appendChild(button("Remove", async () => {
+        const removed = await run(["cities", "remove", number]);
+        if (removed.ok) refreshCities();
+      }, "danger"));
+    }
+  }
+
+  onSubmit("city-form", async () => {
+    const address = $("city-address").value.trim();
+    const answer = await run(["cities", "add", $("city-title").value.trim(), $("city-provider").value,
+      $("city-key").value.trim(), ...(address ? [address] : [])]);
+    if (!answer.ok) return;
+    for (const id of ["city-title", "city-key", "city-address"]) $(id).value = "";
+    refreshCities();
+  });
+
+  function refreshSettingsPanel() {
+    refreshSettings();
+    refreshCities();
+    refreshProfiles();
+  }
+  $("settings-refresh").addEventListener("click", refreshSettingsPanel);
+  tabShown.settings = refreshSettingsPanel;
 
   // ---- Console ----
 
