@@ -54,6 +54,8 @@ TEST_F(LandscapeDevice, ResolvesInTheProgramsInterfacesFolder) {
 }
 
 TEST_F(LandscapeDevice, MissingIndexGivesTheDefault) {
+    // Provisioning installs the shipped index; this phone has lost it.
+    std::filesystem::remove(HostPath(u"\\Program Files\\Travona\\interfaces\\Default.inf"));
     ce::Device::HostScope scope(device(), u"\\Program Files\\Travona\\Lockveil.exe");
     support::SkinFiles skin(u"\\Program Files\\Travona\\");
     EXPECT_EQ(skin.ResolveSkinFile(u"Settings", u"Fallback.pak"),
