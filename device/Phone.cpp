@@ -3,6 +3,7 @@
 #include "device/Provisioning.h"
 #include "device/stock/StandInLog.h"
 #include "device/stock/WeatherRefresh.h"
+#include "platform/services/power/PowerManager.h"
 #include "platform/services/runat/RunAtTimeService.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/shell/Shortcut.h"
@@ -94,6 +95,10 @@ void Phone::Boot() {
             m_device->StartProcess(path, u"");
         }
     }
+    m_device->WaitIdle();
+    // The battery driver's first report after boot, which the start-up programs are now there to hear.
+    auto& power = m_device->service<ce::PowerManager>();
+    power.SetBattery(power.battery_percent());
     m_device->WaitIdle();
 }
 
