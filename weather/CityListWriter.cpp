@@ -5,6 +5,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Stdio.h"
 #include "shared/WeatherContract.h"
+#include "weather/FileHandle.h"
 #include "weather/WeatherFileStore.h"
 
 #include <algorithm>
@@ -47,26 +48,6 @@ std::optional<std::string> Encode(std::u16string_view text) {
     return bytes;
 }
 
-// Closes the handle however the write ends.
-class FileHandle {
-public:
-    explicit FileHandle(ce::HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool ok() const { return m_handle != ce::INVALID_HANDLE_VALUE && static_cast<bool>(m_handle); }
-    ce::HANDLE get() const { return m_handle; }
-    bool Close() {
-        if (!ok())
-            return true;
-        const bool closed = ce::CloseHandle(m_handle) != ce::FALSE;
-        m_handle = ce::INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    ce::HANDLE m_handle;
-};
 
 // Closes the stream however the read ends.
 class Stream {

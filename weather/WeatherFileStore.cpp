@@ -4,6 +4,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Stdio.h"
 #include "shared/WeatherContract.h"
+#include "weather/FileHandle.h"
 
 #include <string>
 #include <vector>
@@ -22,26 +23,6 @@ std::u16string Decimal(ce::DWORD value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// Closes the handle when the write is done, however it ends.
-class FileHandle {
-public:
-    explicit FileHandle(ce::HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool ok() const { return m_handle != ce::INVALID_HANDLE_VALUE && static_cast<bool>(m_handle); }
-    ce::HANDLE get() const { return m_handle; }
-    bool Close() {
-        if (!ok())
-            return true;
-        const bool closed = ce::CloseHandle(m_handle) != ce::FALSE;
-        m_handle = ce::INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    ce::HANDLE m_handle;
-};
 
 } // namespace
 
