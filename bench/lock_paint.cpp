@@ -122,7 +122,8 @@ private:
 
     struct Parts {
         explicit Parts(int scale)
-            : skin(kProgramFolder, scale), slider(skin),
+            : skin(kProgramFolder, scale), callPanel(skin, calls, log), messagePanel(skin, status, log),
+              appointment(skin), weather(skin), slider(skin),
               painter(skin, status, settings,
                       lockveil::PaintParts{callPanel, messagePanel, appointment, weather, slider}) {
             skin.LoadElements();
@@ -134,6 +135,8 @@ private:
         lockveil::LockSkin skin;
         lockveil::StatusValues status;
         lockveil::DisplaySettings settings;
+        lockveil::DiagnosticLog log;
+        lockveil::CallMonitor calls;
         lockveil::CallPanel callPanel;
         lockveil::MessagePanel messagePanel;
         lockveil::NextAppointment appointment;

@@ -1,61 +1,37 @@
-// The program images a phone can run: the suite's seven programs (each as soon as its folder
-// provides an entry) and the phone's own programs.
+// The program images a phone can run: the suite's programs and the phone's own. Taskwarden and
+// Swipedeck join when their folders provide an entry.
 
+#include "contactpicture/Main.h"
 #include "device/Phone.h"
 #include "device/stock/Shell.h"
-
-#if __has_include("lock/Main.h")
+#include "device/stock/StockPrograms.h"
 #include "lock/Main.h"
-#endif
+#include "profiles/Main.h"
+#include "scheduler/Main.h"
+#include "weather/Main.h"
+
 #if __has_include("tasks/Main.h")
 #include "tasks/Main.h"
 #endif
-#if __has_include("weather/Main.h")
-#include "weather/Main.h"
-#endif
-#if __has_include("scheduler/Main.h")
-#include "scheduler/Main.h"
-#endif
-#if __has_include("contactpicture/Main.h")
-#include "contactpicture/Main.h"
-#endif
-#if __has_include("profiles/Main.h")
-#include "profiles/Main.h"
-#endif
 #if __has_include("fingerscroll/Main.h")
 #include "fingerscroll/Main.h"
-#endif
-#if __has_include("device/stock/StockPrograms.h")
-#include "device/stock/StockPrograms.h"
 #endif
 
 namespace travona {
 
 void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"shell32", stock::ShellMain);
-#if __has_include("lock/Main.h")
+    stock::RegisterStockPrograms(device);
     device.RegisterImage(u"lockveil", lockveil::ProgramMain);
-#endif
+    device.RegisterImage(u"skyfetch", skyfetch::ProgramMain);
+    device.RegisterImage(u"chimecart", chimecart::ProgramMain);
+    device.RegisterImage(u"facefetch", facefetch::ProgramMain);
+    device.RegisterImage(u"profilix", profilix::ProgramMain);
 #if __has_include("tasks/Main.h")
     device.RegisterImage(u"taskwarden", taskwarden::ProgramMain);
 #endif
-#if __has_include("weather/Main.h")
-    device.RegisterImage(u"skyfetch", skyfetch::ProgramMain);
-#endif
-#if __has_include("scheduler/Main.h")
-    device.RegisterImage(u"chimecart", chimecart::ProgramMain);
-#endif
-#if __has_include("contactpicture/Main.h")
-    device.RegisterImage(u"facefetch", facefetch::ProgramMain);
-#endif
-#if __has_include("profiles/Main.h")
-    device.RegisterImage(u"profilix", profilix::ProgramMain);
-#endif
 #if __has_include("fingerscroll/Main.h")
     device.RegisterImage(u"swipedeck", swipedeck::ProgramMain);
-#endif
-#if __has_include("device/stock/StockPrograms.h")
-    stock::RegisterStockPrograms(device);
 #endif
 }
 

@@ -13,12 +13,8 @@
 #include "platform/kernel/FileSystem.h"
 #include "platform/user/Screen.h"
 
-#if __has_include("device/tools/PackCommand.h")
 #include "device/tools/PackCommand.h"
-#endif
-#if __has_include("device/console/WeatherCommands.h")
 #include "device/console/WeatherCommands.h"
-#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -382,17 +378,13 @@ int main(int argc, char** argv) {
             return Start(*common);
         if (command == "ctl")
             return travona::viewer::RunCtl(common->root, common->rest, std::cout, std::cerr);
-#if __has_include("device/tools/PackCommand.h")
         if (command == "pack")
             return travona::RunPackCommand(common->rest, std::cout, std::cerr);
-#endif
-#if __has_include("device/console/WeatherCommands.h")
         if (command == "at") {
             travona::Provision(common->root, travona::ProvisionOptions{});
             std::cout << travona::RunAtTimeListing(common->root);
             return 0;
         }
-#endif
         std::cerr << "travona: " << command << " is not available in this build.\n";
         return 1;
     } catch (const std::exception& e) {

@@ -2,10 +2,9 @@
 // bytes, loading it must end without fault and give settings the device can boot with, and writing
 // the file back must keep what it says.
 
+#include "fuzz/ScratchRoot.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/DeviceSettingsFile.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -35,31 +33,10 @@ bool Bootable(const DeviceSettings& s) {
     return fits(s.screen_width) && fits(s.screen_height) && ce::IsValidCodePage(s.code_page);
 }
 
-// Each fuzzing process works in a root of its own, so parallel runs do not share the file.
-class ScratchRoot {
-public:
-    ScratchRoot()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("travona-fuzz-device-settings-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchRoot() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchRoot root;
+    const fuzzing::ScratchRoot root("device-settings");
     {
         std::ofstream out(root.path() / DeviceSettingsFile::FILE_NAME, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

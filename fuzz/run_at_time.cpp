@@ -3,11 +3,10 @@
 // fault and give only registrations the service can fire: a program, a valid time in whole seconds,
 // one registration a program, soonest first.
 
+#include "fuzz/ScratchRoot.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/services/runat/RunAtTimeService.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -26,31 +24,10 @@ void Require(bool condition) {
         std::abort();
 }
 
-// Each fuzzing process works in a root of its own, so parallel runs do not share the file.
-class ScratchRoot {
-public:
-    ScratchRoot()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("travona-fuzz-run-at-time-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchRoot() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchRoot root;
+    const fuzzing::ScratchRoot root("run-at-time");
     {
         std::ofstream out(ce::RunAtTimeService::FileOf(root.path()), std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -6,8 +6,7 @@
 // The input is the token, port and host files' bytes, apart at each ASCII record separator.
 
 #include "device/viewer/ViewerEndpoint.h"
-
-#include <unistd.h>
+#include "fuzz/ScratchRoot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +15,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -29,27 +27,6 @@ void Require(bool condition) {
         std::abort();
 }
 
-// Each fuzzing process works in a root of its own, so parallel runs do not share the files.
-class ScratchRoot {
-public:
-    ScratchRoot()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("travona-fuzz-viewer-endpoint-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchRoot() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 bool OneLine(const std::string& text) {
     return text.find('\n') == std::string::npos;
 }
@@ -57,7 +34,7 @@ bool OneLine(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchRoot root;
+    const fuzzing::ScratchRoot root("viewer-endpoint");
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     // A file whose part is missing is not written at all.
     for (const char* name :

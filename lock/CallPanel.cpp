@@ -1,13 +1,56 @@
 #include "lock/CallPanel.h"
 
+#include "lock/Elements.h"
+#include "lock/FontHeights.h"
+#include "lock/PictureDrawing.h"
+#include "lock/SkinFont.h"
+
+#include "platform/gdi/Gdi.h"
+
 namespace lockveil {
 
-void CallPanel::Draw(ce::HDC) {}
+namespace {
 
-void CallPanel::DrawPressed(ce::HDC, int) {}
+constexpr ce::COLORREF kTextColour = ce::RGB(0xFF, 0xFF, 0xFF);
+constexpr ce::UINT kCallerFormat = ce::DT_CENTER | ce::DT_WORDBREAK | ce::DT_NOPREFIX;
 
-bool CallPanel::Release(int) {
-    return false;
+bool IsWhiteSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+} // namespace
+
+std::u16string TrimWhiteSpace(std::u16string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(text[end - 1]))
+        --end;
+    return std::u16string(text.substr(begin, end - begin));
+}
+
+CallPanel::CallPanel(LockSkin& skin, CallMonitor& calls, const DiagnosticLog& log)
+    : m_skin(skin), m_calls(calls), m_log(log) {}
+
+void CallPanel::Draw(ce::HDC dc) {
+    const std::u16string caller = TrimWhiteSpace(m_calls.ReadCallerText());
+    DrawPicture(dc, m_skin.Picture(IMAGE_CALL_PANEL), m_skin[ELEMENT_CALL_PANEL]);
+    DrawKeyed(dc, m_skin.Picture(IMAGE_ANSWER), m_skin[ELEMENT_ANSWER]);
+    DrawKeyed(dc, m_skin.Picture(IMAGE_IGNORE), m_skin[ELEMENT_IGNORE]);
+    const SkinFont font(dc, LayoutFontHeight(kCallerFontLargeSquare, kCallerFont, m_skin.scale()),
+                        ce::FW_BOLD, ce::DEFAULT_QUALITY);
+    DrawBoxText(dc, caller, m_skin[ELEMENT_CALLER_TEXT], kCallerFormat, kTextColour);
+}
+
+void CallPanel::DrawPressed(ce::HDC dc, int element) {
+    if (element == ELEMENT_ANSWER) {
+        m_log.AppendLog(u"AnswerDraw");
+        DrawKeyed(dc, m_skin.Picture(IMAGE_ANSWER_PRESSED), m_skin[ELEMENT_ANSWER]);
+    } else if (element == ELEMENT_IGNORE) {
+        m_log.AppendLog(u"IgnorgeDraw");
+        DrawKeyed(dc, m_skin.Picture(IMAGE_IGNORE_PRESSED), m_skin[ELEMENT_IGNORE]);
+    }
 }
 
 } // namespace lockveil

@@ -6,6 +6,7 @@
 #include "shared/LockContract.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/services/power/PowerManager.h"
 #include "platform/user/User.h"
 
@@ -14,6 +15,9 @@
 namespace lockveil {
 
 namespace {
+
+// How long an offered call waits before the lock screen draws its call panel.
+constexpr ce::DWORD kCallPanelDelay = 400;
 
 // A press at or above this row (screen pixels, not scaled) ends the program.
 constexpr int kExitGestureLastRow = 25;
@@ -60,7 +64,7 @@ private:
 
 using Entry = ce::ui::MessageEntry<CMainFrame>;
 
-const std::array<Entry, 19> CMainFrame::kMessageMap = {{
+const std::array<Entry, 21> CMainFrame::kMessageMap = {{
     {ce::WM_CREATE, &CMainFrame::OnCreate},
     {ce::WM_DESTROY, &CMainFrame::OnDestroy},
     {ce::WM_ACTIVATE, &CMainFrame::OnActivate},
@@ -80,10 +84,13 @@ const std::array<Entry, 19> CMainFrame::kMessageMap = {{
     {LSM_POWERTRANSITION, &CMainFrame::OnPowerTransition},
     {LSM_SHOW, &CMainFrame::OnShow},
     {LSM_DISPLAYSETTINGS, &CMainFrame::OnDisplaySettings},
+    {LSM_CALLSTARTED, &CMainFrame::OnCallStarted},
+    {LSM_CALLENDED, &CMainFrame::OnCallEnded},
 }};
 
 CMainFrame::CMainFrame(std::u16string programFolder, int scale)
-    : m_skin(std::move(programFolder), scale), m_slider(m_skin),
+    : m_skin(std::move(programFolder), scale), m_callPanel(m_skin, m_callMonitor, m_log),
+      m_messagePanel(m_skin, m_status, m_log), m_appointment(m_skin), m_weather(m_skin), m_slider(m_skin),
       m_painter(m_skin, m_status, m_displaySettings,
                 PaintParts{m_callPanel, m_messagePanel, m_appointment, m_weather, m_slider}),
       m_settings(travona::kLockveilKey) {}
@@ -104,7 +111,7 @@ ce::LRESULT CMainFrame::OnCreate(ce::WPARAM, ce::LPARAM) {
     support::RegistryKey(travona::kLockveilKey).WriteDword(travona::kLockWindowValue, m_hWnd.value);
     m_notifications.Register(m_hWnd);
     m_displaySettings.Watch(m_hWnd, LSM_DISPLAYSETTINGS);
-    m_callMonitor.Initialise(m_hWnd);
+    m_callMonitor.Initialise(ce::GetModuleHandle(nullptr), m_hWnd);
     m_appointment.Logon();
     RefreshAll();
     m_skin.LoadElements();
@@ -275,7 +282,11 @@ ce::LRESULT CMainFrame::OnUnreadEmail(ce::WPARAM, ce::LPARAM) {
 
 ce::LRESULT CMainFrame::OnUnreadSms(ce::WPARAM, ce::LPARAM) {
     LogChange(u"OnUnreadSMS", m_status.Reread(StatusValue::UnreadSms));
+    // Every change, a drop to 0 as well, shows the message panel for the full period again.
+    m_messagePanelShown = true;
     Invalidate(ce::FALSE);
+    KillTimer(TIMER_MSGPANEL);
+    SetTimer(TIMER_MSGPANEL, TIMER_MSGPANEL_PERIOD);
     return 0;
 }
 
@@ -290,6 +301,33 @@ ce::LRESULT CMainFrame::OnBatteryPercent(ce::WPARAM wParam, ce::LPARAM) {
     m_status.set_battery(static_cast<int>(wParam));
     LogChange(u"OnPowerPercentUpdate", m_status.battery());
     InvalidateElements({ELEMENT_BATTERY_TEXT, ELEMENT_BATTERY});
+    return 0;
+}
+
+// Calls, as the telephony callback reports them.
+
+ce::LRESULT CMainFrame::OnCallStarted(ce::WPARAM, ce::LPARAM) {
+    if (IsWindowVisible()) {
+        m_callWhileLocked = true;
+        m_callMode = true;
+        // The phone program needs a moment to put the caller into its window, which the panel reads.
+        ce::Sleep(kCallPanelDelay);
+        Invalidate(ce::FALSE);
+    } else {
+        m_callWhileHidden = true;
+    }
+    return 0;
+}
+
+ce::LRESULT CMainFrame::OnCallEnded(ce::WPARAM, ce::LPARAM) {
+    m_callWhileHidden = false;
+    m_callMode = false;
+    // Answered from the lock screen, which hid for the call: it comes back now.
+    if (m_callWhileLocked && !IsWindowVisible())
+        ShowLockScreen();
+    m_callWhileLocked = false;
+    if (IsWindowVisible())
+        Invalidate(ce::FALSE);
     return 0;
 }
 
@@ -406,20 +444,30 @@ void CMainFrame::DrawPressedFeedback(int element) {
     const WindowDC dc(m_hWnd);
     if (!dc.get())
         return;
+    // The call panel covers the message panel while both are on, so only its buttons answer.
     if (m_callMode)
         m_callPanel.DrawPressed(dc.get(), element);
-    if (m_messagePanelShown)
+    else
         m_messagePanel.DrawPressed(dc.get(), element);
 }
 
 void CMainFrame::PerformPressedAction(int element) {
-    bool unlock = false;
-    if (m_callMode)
-        unlock = m_callPanel.Release(element);
-    else if (m_messagePanelShown)
-        unlock = m_messagePanel.Release(element);
-    if (unlock)
+    if (m_callMode) {
+        if (element == ELEMENT_ANSWER) {
+            Invalidate(ce::FALSE);
+            // Unlocked first, so the phone program's window is its own again when it shows the call.
+            HideLockScreen();
+            m_callMonitor.PressPhoneButton(kAnswerCommand);
+        } else if (element == ELEMENT_IGNORE) {
+            Invalidate(ce::FALSE);
+            m_callMonitor.PressPhoneButton(kIgnoreCommand);
+        }
+    } else if (m_messagePanelShown && element == ELEMENT_MSG_BUTTON) {
+        m_messagePanelShown = false;
+        Invalidate(ce::FALSE);
         HideLockScreen();
+        MessagePanel::OpenInbox();
+    }
 }
 
 // Settings.

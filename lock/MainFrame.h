@@ -2,7 +2,8 @@
 // The lock window: one full-screen frame, created hidden at start and kept for the program's life.
 // Showing it locks the phone (full screen, keys captured, clock running); hiding it unlocks. It is
 // shown 50 ms after start, on power transitions that the settings ask for, on LSM_SHOW from another
-// program, and it is hidden by a completed slide. A press in the top 26 rows ends the program.
+// program and when a call answered from it ends; it is hidden by a completed slide, by answering a
+// call and by opening the SMS inbox. A press in the top 26 rows ends the program.
 
 #include "lock/BackBuffer.h"
 #include "lock/CallMonitor.h"
@@ -56,6 +57,8 @@ private:
     ce::LRESULT OnPowerTransition(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnShow(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnDisplaySettings(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnCallStarted(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnCallEnded(ce::WPARAM wParam, ce::LPARAM lParam);
 
     void ShowLockScreen();
     void LockDownSequence();
@@ -77,7 +80,7 @@ private:
     void LogChange(std::u16string_view name, int value) const;
     void InvalidateElements(std::initializer_list<int> elements) const;
 
-    static const std::array<ce::ui::MessageEntry<CMainFrame>, 19> kMessageMap;
+    static const std::array<ce::ui::MessageEntry<CMainFrame>, 21> kMessageMap;
 
     LockSkin m_skin;
     StatusValues m_status;
@@ -98,6 +101,9 @@ private:
     int m_pressedElement = -1;
     bool m_callMode = false;
     bool m_messagePanelShown = false;
+    // A call was offered while the lock screen showed (it comes back when the call ends, if
+    // answering hid it), or while it was hidden (nothing shows it until the call ends).
+    bool m_callWhileLocked = false;
     bool m_callWhileHidden = false;
     // Set when a power transition shows the lock screen: the next paint presents what the back buffer
     // already holds, so that the screen is there at once on waking; lock-down repaints it all.

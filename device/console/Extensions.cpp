@@ -1,18 +1,14 @@
-// Console commands that the emulator's other modules contribute: phone conditions, telephony, the
-// network, contacts. Each module's commands appear here as that module lands.
+// Console commands that the emulator's other modules contribute: phone conditions, contacts and the
+// calendar, the phone's radio and volumes, settings, telephony, the weather line and the network.
 
 #include "device/console/ConditionCommands.h"
 #include "device/console/Console.h"
-
 #include "device/console/ContactCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
-#include "device/console/WeatherLineCommands.h"
-
-#if __has_include("device/console/WeatherCommands.h")
 #include "device/console/WeatherCommands.h"
-#endif
+#include "device/console/WeatherLineCommands.h"
 
 namespace travona {
 
@@ -23,9 +19,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterSettingsCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
-#if __has_include("device/console/WeatherCommands.h")
     RegisterWeatherCommands(console);
-#endif
 }
 
 } // namespace travona

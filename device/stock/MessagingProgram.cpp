@@ -22,7 +22,8 @@ constexpr int kTitleFont = 13;
 constexpr int kTextFont = 11;
 
 int Scale() {
-    return std::min(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)) >= 480 ? 2 : 1;
+    return std::min(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)) >= 480 ? 2
+                                                                                                         : 1;
 }
 
 void Fill(ce::HDC dc, const ce::RECT& box, ce::COLORREF colour) {
@@ -49,8 +50,9 @@ void DrawLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT fo
 
 void RecordStart(const std::u16string& commandLine) {
     ce::HKEY key;
-    if (ce::RegCreateKeyEx(ce::HKEY_CURRENT_USER, kMessagingRecordKey, 0, nullptr, ce::REG_OPTION_NON_VOLATILE,
-                           ce::KEY_WRITE, nullptr, &key, nullptr) != ce::ERROR_SUCCESS)
+    if (ce::RegCreateKeyEx(ce::HKEY_CURRENT_USER, kMessagingRecordKey, 0, nullptr,
+                           ce::REG_OPTION_NON_VOLATILE, ce::KEY_WRITE, nullptr, &key,
+                           nullptr) != ce::ERROR_SUCCESS)
         return;
     ce::DWORD starts = 0;
     ce::DWORD size = sizeof starts;
@@ -63,8 +65,8 @@ void RecordStart(const std::u16string& commandLine) {
     ce::RegSetValueEx(key, kMessagingCommandLineValue, 0, ce::REG_SZ,
                       reinterpret_cast<const ce::BYTE*>(commandLine.c_str()),
                       static_cast<ce::DWORD>((commandLine.size() + 1) * sizeof(char16_t)));
-    ce::RegSetValueEx(key, kMessagingStartsValue, 0, ce::REG_DWORD, reinterpret_cast<const ce::BYTE*>(&starts),
-                      sizeof starts);
+    ce::RegSetValueEx(key, kMessagingStartsValue, 0, ce::REG_DWORD,
+                      reinterpret_cast<const ce::BYTE*>(&starts), sizeof starts);
     ce::RegCloseKey(key);
 }
 
@@ -77,13 +79,15 @@ bool MessagingProgram::Create() {
     ce::WNDCLASS wc;
     wc.hInstance = m_instance;
     wc.lpszClassName = kMessagingClass;
-    wc.lpfnWndProc = [this](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) { return WindowProc(h, m, w, l); };
+    wc.lpfnWndProc = [this](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) {
+        return WindowProc(h, m, w, l);
+    };
     ce::RegisterClass(&wc);
     const int width = ce::GetSystemMetrics(ce::SM_CXSCREEN);
     const int height = ce::GetSystemMetrics(ce::SM_CYSCREEN);
     const int bar = TaskbarHeight(width, height);
-    m_window = ce::CreateWindowEx(0, kMessagingClass, kMessagingTitle, 0, 0, bar, width, height - bar, ce::HWND{},
-                                  ce::HMENU{}, m_instance, nullptr);
+    m_window = ce::CreateWindowEx(0, kMessagingClass, kMessagingTitle, 0, 0, bar, width, height - bar,
+                                  ce::HWND{}, ce::HMENU{}, m_instance, nullptr);
     if (!m_window)
         return false;
     ce::ShowWindow(m_window, ce::SW_SHOWNORMAL);
@@ -113,7 +117,8 @@ int MessagingProgram::Main(ce::HINSTANCE instance, const std::u16string& command
     return program.Run();
 }
 
-ce::LRESULT MessagingProgram::WindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam) {
+ce::LRESULT MessagingProgram::WindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam,
+                                         ce::LPARAM lParam) {
     switch (message) {
     case ce::WM_PAINT:
         Paint(hwnd);
@@ -138,10 +143,11 @@ void MessagingProgram::Paint(ce::HWND hwnd) {
     ce::RECT band{0, 0, client.right, kBandHeight * s};
     Fill(dc, band, kBand);
     band.left += kMargin * s;
-    DrawLabel(dc, u"Text Messages: Inbox", band, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, kTitleFont * s,
-              true, kBandText);
+    DrawLabel(dc, u"Text Messages: Inbox", band, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE,
+              kTitleFont * s, true, kBandText);
     ce::RECT body{kMargin * s, (kBandHeight + kMargin) * s, client.right - kMargin * s, client.bottom};
-    DrawLabel(dc, u"Opened with: " + m_commandLine, body, ce::DT_LEFT | ce::DT_WORDBREAK, kTextFont * s, false, kText);
+    DrawLabel(dc, u"Opened with: " + m_commandLine, body, ce::DT_LEFT | ce::DT_WORDBREAK, kTextFont * s,
+              false, kText);
     ce::EndPaint(hwnd, &ps);
 }
 

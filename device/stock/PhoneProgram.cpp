@@ -16,7 +16,6 @@ namespace {
 // Posted to the call pane by the line callback: the call changed, look again.
 constexpr ce::UINT kCallChanged = ce::WM_USER + 1;
 constexpr ce::UINT TIMER_COME_FORWARD = 1;
-constexpr const char16_t* kInstanceMutex = u"PhoneProgramInstance";
 constexpr const char16_t* kFace = u"Tahoma";
 
 constexpr ce::COLORREF kCallBackground = ce::RGB(0x12, 0x2E, 0x52);
@@ -35,7 +34,8 @@ constexpr int kContactFont = 16;
 constexpr int kSoftKeyFont = 12;
 
 int Scale() {
-    return std::min(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)) >= 480 ? 2 : 1;
+    return std::min(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)) >= 480 ? 2
+                                                                                                         : 1;
 }
 
 ce::TelephonyService& Telephony() {
@@ -110,8 +110,8 @@ bool PhoneProgram::Create() {
                                 m_instance, nullptr);
     const int s = Scale();
     m_contact = ce::CreateWindowEx(0, kCallerContactClass, u"", ce::WS_CHILD | ce::WS_VISIBLE, kMargin * s,
-                                   kContactTop * s, area.right - area.left - 2 * kMargin * s, kContactHeight * s,
-                                   m_pane, ce::HMENU{}, m_instance, nullptr);
+                                   kContactTop * s, area.right - area.left - 2 * kMargin * s,
+                                   kContactHeight * s, m_pane, ce::HMENU{}, m_instance, nullptr);
     const ce::RECT keys = SoftKeyArea();
     m_softKeys = ce::CreateWindowEx(ce::WS_EX_TOPMOST, kSoftKeyClass, u"", 0, keys.left, keys.top,
                                     keys.right - keys.left, keys.bottom - keys.top, ce::HWND{}, ce::HMENU{},
@@ -133,19 +133,13 @@ int PhoneProgram::Run() {
 }
 
 int PhoneProgram::Main(ce::HINSTANCE instance, const std::u16string&, int) {
-    ce::HANDLE mutex = ce::CreateMutex(nullptr, ce::FALSE, kInstanceMutex);
-    if (ce::GetLastError() == ce::ERROR_ALREADY_EXISTS) {
-        ce::CloseHandle(mutex);
+    // The running phone program is known by its call window, which lives as long as the program.
+    if (ce::FindWindow(kPhoneCallClass, kPhoneCallTitle))
         return 0;
-    }
-    int code = 1;
-    {
-        PhoneProgram program(instance);
-        if (program.Create())
-            code = program.Run();
-    }
-    ce::CloseHandle(mutex);
-    return code;
+    PhoneProgram program(instance);
+    if (!program.Create())
+        return 1;
+    return program.Run();
 }
 
 void PhoneProgram::WatchLine() {
@@ -161,9 +155,9 @@ void PhoneProgram::WatchLine() {
         m_lineApp = ce::HLINEAPP{};
         return;
     }
-    m_lineOpen = devices > 0 && ce::lineOpen(m_lineApp, 0, &m_line, ce::TAPI_CURRENT_VERSION, 0, 0,
-                                             ce::LINECALLPRIVILEGE_OWNER, ce::LINEMEDIAMODE_INTERACTIVEVOICE,
-                                             nullptr) == 0;
+    m_lineOpen = devices > 0 &&
+                 ce::lineOpen(m_lineApp, 0, &m_line, ce::TAPI_CURRENT_VERSION, 0, 0,
+                              ce::LINECALLPRIVILEGE_OWNER, ce::LINEMEDIAMODE_INTERACTIVEVOICE, nullptr) == 0;
 }
 
 void PhoneProgram::Sync() {
@@ -196,7 +190,8 @@ void PhoneProgram::ComeForward() {
     ce::SetWindowPos(m_callWindow, ce::HWND_TOPMOST, area.left, area.top, width, height, ce::SWP_SHOWWINDOW);
     ce::MoveWindow(m_pane, 0, 0, width, height, ce::TRUE);
     const int s = Scale();
-    ce::MoveWindow(m_contact, kMargin * s, kContactTop * s, width - 2 * kMargin * s, kContactHeight * s, ce::TRUE);
+    ce::MoveWindow(m_contact, kMargin * s, kContactTop * s, width - 2 * kMargin * s, kContactHeight * s,
+                   ce::TRUE);
     ce::SetForegroundWindow(m_callWindow);
 }
 
@@ -232,7 +227,8 @@ ce::RECT PhoneProgram::SoftKeyArea() const {
     return ce::RECT{0, height - TaskbarHeight(width, height), width, height};
 }
 
-ce::LRESULT PhoneProgram::CallWindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam) {
+ce::LRESULT PhoneProgram::CallWindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam,
+                                         ce::LPARAM lParam) {
     switch (message) {
     case ce::WM_ACTIVATE:
         // The soft keys come with the call window when it really reaches the front.
@@ -267,7 +263,8 @@ ce::LRESULT PhoneProgram::PaneProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM w
             ComeForward();
         return 0;
     case kSoftKeyPressMessage:
-        m_pressingBar = wParam == kSoftKeyPressBegins ? ce::HWND{static_cast<std::uint32_t>(lParam)} : ce::HWND{};
+        m_pressingBar =
+            wParam == kSoftKeyPressBegins ? ce::HWND{static_cast<std::uint32_t>(lParam)} : ce::HWND{};
         return 0;
     case ce::WM_COMMAND:
         Command(ce::LOWORD(wParam));
@@ -308,9 +305,10 @@ ce::LRESULT PhoneProgram::SoftKeyProc(ce::HWND hwnd, ce::UINT message, ce::WPARA
         }
         ce::RECT client;
         ce::GetClientRect(hwnd, &client);
-        const ce::WORD command = static_cast<short>(ce::LOWORD(static_cast<ce::WPARAM>(lParam))) < client.right / 2
-                                     ? kAnswerCommand
-                                     : kIgnoreCommand;
+        const ce::WORD command =
+            static_cast<short>(ce::LOWORD(static_cast<ce::WPARAM>(lParam))) < client.right / 2
+                ? kAnswerCommand
+                : kIgnoreCommand;
         const auto bar = static_cast<ce::LPARAM>(hwnd.value);
         ce::SendMessage(m_pane, kSoftKeyPressMessage, kSoftKeyPressBegins, bar);
         ce::SendMessage(m_pane, ce::WM_COMMAND, command, bar);
@@ -334,7 +332,8 @@ void PhoneProgram::PaintPane(ce::HWND hwnd) {
     ce::GetClientRect(hwnd, &client);
     Fill(dc, client, kCallBackground);
     const int s = Scale();
-    const ce::RECT status{kMargin * s, kStatusTop * s, client.right - kMargin * s, (kStatusTop + kStatusHeight) * s};
+    const ce::RECT status{kMargin * s, kStatusTop * s, client.right - kMargin * s,
+                          (kStatusTop + kStatusHeight) * s};
     DrawLabel(dc, m_shown == Shown::Connected ? u"Connected" : u"Incoming call", status,
               ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, kStatusFont * s, false, kStatusText);
     ce::EndPaint(hwnd, &ps);

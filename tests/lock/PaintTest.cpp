@@ -4,6 +4,8 @@
 
 #include "tests/lock/LockFixture.h"
 
+#include "lock/LockMessages.h"
+
 #include "platform/gdi/Gdi.h"
 
 namespace lockveil::testing {
@@ -182,7 +184,8 @@ TEST_F(LockPaint, MissingEmailCountReadsZeroBesideMissedCalls) {
     EXPECT_EQ(Region(skin::kEmailText), CounterText(u"0", skin::kEmailText));
     EXPECT_EQ(Region(skin::kMissedText), CounterText(u"5", skin::kMissedText));
     Console("sms 12");
-    Idle();
+    // The change shows the message panel over the counters first; they are back when it goes.
+    Step(lockveil::TIMER_MSGPANEL_PERIOD);
     EXPECT_EQ(Region(skin::kSmsText), CounterText(u"12", skin::kSmsText));
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -173,6 +174,12 @@ TEST(ImageDecoders, RefuseWhatIsNotAWholePicture) {
     };
     auto jpeg = EncodeJpeg(8, 8, 1, 2, 3);
     bad.emplace_back(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
+    // Whole headers, but the pixel data cut half-way: the library would make up the rest.
+    auto large = EncodeJpeg(64, 48, 10, 200, 30);
+    const BYTE startOfScan[] = {0xFF, 0xDA};
+    const auto scan = std::search(large.begin(), large.end(), std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(scan, large.end());
+    bad.emplace_back(large.begin(), scan + (large.end() - scan) / 2);
     for (std::size_t i = 0; i < bad.size(); ++i)
         EXPECT_FALSE(DecodeImage(bad[i])) << "case " << i;
 }

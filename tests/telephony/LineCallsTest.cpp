@@ -73,8 +73,8 @@ int Watcher(Ears& ears, const std::u16string& commandLine) {
     wc.lpszClassName = u"LineWatcher";
     wc.lpfnWndProc = ce::DefWindowProc;
     ce::RegisterClass(&wc);
-    const ce::HWND window = ce::CreateWindowEx(0, wc.lpszClassName, u"", 0, 0, 0, 1, 1, ce::HWND{}, ce::HMENU{},
-                                               ce::HINSTANCE{}, nullptr);
+    const ce::HWND window = ce::CreateWindowEx(0, wc.lpszClassName, u"", 0, 0, 0, 1, 1, ce::HWND{},
+                                               ce::HMENU{}, ce::HINSTANCE{}, nullptr);
     ears.SetMain(ce::GetCurrentThreadId(), ce::GetCurrentProcessId(), window);
     ce::HLINEAPP app;
     DWORD devices = 0;
@@ -85,7 +85,8 @@ int Watcher(Ears& ears, const std::u16string& commandLine) {
     };
     if (ce::lineInitialize(&app, ce::HINSTANCE{}, callback, nullptr, &devices) != 0 || devices != 1)
         return 2;
-    const DWORD privilege = commandLine == u"none" ? ce::LINECALLPRIVILEGE_NONE : ce::LINECALLPRIVILEGE_MONITOR;
+    const DWORD privilege =
+        commandLine == u"none" ? ce::LINECALLPRIVILEGE_NONE : ce::LINECALLPRIVILEGE_MONITOR;
     ce::HLINE line;
     if (ce::lineOpen(app, 0, &line, ce::TAPI_CURRENT_VERSION, 0, 7, privilege, 0, nullptr) != 0)
         return 3;
@@ -136,8 +137,9 @@ TEST_F(LineCalls, AWatcherHearsANewCallAndEveryStateInOrder) {
     Idle();
     EXPECT_NE(Console("status").find("call none\n"), std::string::npos);
 
-    EXPECT_EQ(Messages(), (std::vector<DWORD>{kNewCall, ce::LINECALLSTATE_OFFERING, ce::LINECALLSTATE_CONNECTED,
-                                              ce::LINECALLSTATE_DISCONNECTED, ce::LINECALLSTATE_IDLE}));
+    EXPECT_EQ(Messages(),
+              (std::vector<DWORD>{kNewCall, ce::LINECALLSTATE_OFFERING, ce::LINECALLSTATE_CONNECTED,
+                                  ce::LINECALLSTATE_DISCONNECTED, ce::LINECALLSTATE_IDLE}));
     const auto heard = m_ears.heard();
     ASSERT_EQ(heard.size(), 5u);
     // The new call names the call that every state message then carries, and the watcher's privilege.

@@ -31,7 +31,8 @@ std::u16string TextOf(ce::HWND hwnd) {
 
 // Depth first, each child's subtree before its next sibling.
 ce::HWND FindDescendant(ce::HWND parent, const std::u16string& className) {
-    for (ce::HWND child = ce::GetWindow(parent, ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT)) {
+    for (ce::HWND child = ce::GetWindow(parent, ce::GW_CHILD); child;
+         child = ce::GetWindow(child, ce::GW_HWNDNEXT)) {
         if (ClassOf(child) == className)
             return child;
         if (ce::HWND found = FindDescendant(child, className))
@@ -63,13 +64,15 @@ protected:
     std::string CallStatus() {
         const std::string status = Console("status");
         const auto at = status.find("call ");
-        return at == std::string::npos ? std::string() : status.substr(at + 5, status.find('\n', at) - at - 5);
+        return at == std::string::npos ? std::string()
+                                       : status.substr(at + 5, status.find('\n', at) - at - 5);
     }
     // What the lock screen does to press a soft key of the phone's call window.
     void PressPhoneButton(ce::WORD command) {
         ce::Device::HostScope scope(device());
         const ce::HWND pane = ce::GetWindow(ce::FindWindow(kPhoneCallClass, kPhoneCallTitle), ce::GW_CHILD);
-        const auto bar = static_cast<ce::LPARAM>(ce::FindWindow(travona::stock::kSoftKeyClass, nullptr).value);
+        const auto bar =
+            static_cast<ce::LPARAM>(ce::FindWindow(travona::stock::kSoftKeyClass, nullptr).value);
         ce::SendMessage(pane, travona::stock::kSoftKeyPressMessage, 1, bar);
         ce::SendMessage(pane, ce::WM_COMMAND, command, bar);
         ce::SendMessage(pane, travona::stock::kSoftKeyPressMessage, 0, bar);
@@ -98,7 +101,8 @@ TEST_F(PhoneProgramTest, ARingingCallComesToTheFrontWithTheCaller) {
     EXPECT_TRUE(CallWindowVisible());
     EXPECT_EQ(Foreground(), CallWindow());
     ce::Device::HostScope scope(device());
-    EXPECT_EQ(TextOf(FindDescendant(CallWindow(), travona::stock::kCallerContactClass)), u"Ann Lee\r\n5550100");
+    EXPECT_EQ(TextOf(FindDescendant(CallWindow(), travona::stock::kCallerContactClass)),
+              u"Ann Lee\r\n5550100");
     EXPECT_TRUE(ce::IsWindowVisible(ce::FindWindow(travona::stock::kSoftKeyClass, nullptr)));
 }
 
@@ -235,9 +239,13 @@ TEST_F(WeatherLineValues, TheWeatherCommandWritesSignedValues) {
 }
 
 TEST_F(WeatherLineValues, AWrongWeatherCommandFailsAndWritesNothing) {
-    for (const travona::Console::Args& args : std::vector<travona::Console::Args>{
-             {"weather"}, {"weather", "1", "2"}, {"weather", "1", "2", "3", "4"}, {"weather", "x", "2", "3"},
-             {"weather", "1", "2", "4294967296"}, {"weather", "2147483648", "1", "2"}}) {
+    for (const travona::Console::Args& args :
+         std::vector<travona::Console::Args>{{"weather"},
+                                             {"weather", "1", "2"},
+                                             {"weather", "1", "2", "3", "4"},
+                                             {"weather", "x", "2", "3"},
+                                             {"weather", "1", "2", "4294967296"},
+                                             {"weather", "2147483648", "1", "2"}}) {
         travona::Console console(phone());
         const travona::ConsoleResult result = console.Execute(args);
         EXPECT_FALSE(result.ok) << args.size();

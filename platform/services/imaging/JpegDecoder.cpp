@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After the library's own header, which it needs.
+#include <jerror.h>
 
 namespace ce {
 
@@ -26,6 +28,15 @@ struct ErrorTrap {
 
 void OnMessage(j_common_ptr) {} // warnings about damaged data are not the phone's to print
 
+// Bytes that end before the last pixel are no whole picture, yet the library would fill the rest in
+// grey and go on; so running out ends decoding as a fatal error does. That also keeps a few header
+// bytes that claim a large picture from costing a whole decode of nothing.
+void OnWarning(j_common_ptr info, int level) {
+    constexpr int kWarningLevel = -1;
+    if (level == kWarningLevel && info->err->msg_code == JWRN_JPEG_EOF)
+        OnFatalError(info);
+}
+
 // Everything the jump may come back to lives here, outside the frame that sets the jump point, so no
 // local of that frame is changed between the two.
 struct Session {
@@ -40,6 +51,7 @@ bool Decode(std::span<const BYTE> bytes, Session& s) {
     s.info.err = jpeg_std_error(&s.trap.manager);
     s.trap.manager.error_exit = OnFatalError;
     s.trap.manager.output_message = OnMessage;
+    s.trap.manager.emit_message = OnWarning;
     if (setjmp(s.trap.jump))
         return false;
     jpeg_create_decompress(&s.info);

@@ -70,18 +70,20 @@ void TelephonyService::TellNewCall() {
         // An application that opened the line twice hears of the call once, on the first line.
         if (m_told.count(listener.app))
             continue;
-        m_told.emplace(listener.app, Listener{listener.process_id, listener.callback_instance, listener.callback});
+        m_told.emplace(listener.app,
+                       Listener{listener.process_id, listener.callback_instance, listener.callback});
         const DWORD privilege = (listener.privileges & LINECALLPRIVILEGE_OWNER) ? LINECALLPRIVILEGE_OWNER
                                                                                 : LINECALLPRIVILEGE_MONITOR;
-        Queue(listener.process_id, Event{listener.app, listener.callback, listener.line.value, LINE_APPNEWCALL,
-                                         listener.callback_instance, kCellularAddress, m_handle.value, privilege});
+        Queue(listener.process_id,
+              Event{listener.app, listener.callback, listener.line.value, LINE_APPNEWCALL,
+                    listener.callback_instance, kCellularAddress, m_handle.value, privilege});
     }
 }
 
 void TelephonyService::TellState(DWORD state, DWORD detail) {
     for (const auto& [app, listener] : m_told)
-        Queue(listener.process_id,
-              Event{app, listener.callback, m_handle.value, LINE_CALLSTATE, listener.instance, state, detail, 0});
+        Queue(listener.process_id, Event{app, listener.callback, m_handle.value, LINE_CALLSTATE,
+                                         listener.instance, state, detail, 0});
 }
 
 void TelephonyService::Queue(DWORD processId, Event event) {
@@ -121,13 +123,15 @@ DWORD TelephonyService::DeliveryLoop(std::shared_ptr<Delivery> delivery) {
         Event event;
         {
             std::unique_lock guard(m_device.lock());
-            m_device.Block(guard, CurrentThread(), [&] { return !delivery->events.empty(); }, std::nullopt);
+            m_device.Block(
+                guard, CurrentThread(), [&] { return !delivery->events.empty(); }, std::nullopt);
             event = std::move(delivery->events.front());
             delivery->events.pop_front();
         }
         // An application that shut down after the event was queued no longer has a callback to call.
         if (m_device.service<LineService>().HasApp(event.app))
-            event.callback(event.device, event.message, event.instance, event.param1, event.param2, event.param3);
+            event.callback(event.device, event.message, event.instance, event.param1, event.param2,
+                           event.param3);
     }
 }
 
