@@ -14,6 +14,8 @@
 #include "lock/Slider.h"
 #include "lock/StatusValues.h"
 #include "lock/WeatherLine.h"
+#include "shared/WeatherContract.h"
+#include "support/RegistryKey.h"
 #include "support/ScreenLayout.h"
 
 #include "platform/gdi/Gdi.h"
@@ -130,6 +132,12 @@ private:
             skin.LoadImages();
             status.RefreshAll();
             settings.Refresh();
+            // The weather line of a fresh phone, with its icon.
+            const support::RegistryKey weatherValues(travona::kLumideskWeatherKey);
+            weatherValues.WriteDword(travona::kIdIconValue, 2);
+            weatherValues.WriteDword(travona::kMinValue, 12);
+            weatherValues.WriteDword(travona::kMaxValue, 21);
+            weather.Refresh();
             status.set_battery(85);
         }
         lockveil::LockSkin skin;

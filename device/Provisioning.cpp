@@ -1,5 +1,6 @@
 #include "device/Provisioning.h"
 
+#include "device/console/WeatherLineCommands.h"
 #include "device/stock/PhoneDefaults.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/DeviceSettingsFile.h"
@@ -116,6 +117,7 @@ struct StartUpShortcut {
     std::u16string_view target;
 };
 constexpr std::array kStartUpShortcuts = {
+    StartUpShortcut{u"\\Windows\\StartUp\\cprog.lnk", u"\\Windows\\cprog.exe"},
     StartUpShortcut{u"\\Windows\\StartUp\\Lockveil.lnk", u"\\Program Files\\Travona\\Lockveil.exe"},
 };
 
@@ -138,7 +140,7 @@ std::u16string Join(std::u16string_view folder, std::u16string_view file) {
     return path;
 }
 
-[[noreturn]] void Fail(const std::string& sentence) {
+[[noreturn]] void Refuse(const std::string& sentence) {
     throw std::runtime_error(sentence);
 }
 
@@ -160,13 +162,13 @@ void WriteReplacing(const fs::path& target, std::string_view bytes) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out)
-            Fail("Cannot write " + target.string() + ".");
+            Refuse("Cannot write " + target.string() + ".");
     }
     std::error_code ec;
     fs::rename(temporary, target, ec);
     if (ec) {
         fs::remove(temporary, ec);
-        Fail("Cannot write " + target.string() + ".");
+        Refuse("Cannot write " + target.string() + ".");
     }
 }
 
@@ -176,12 +178,12 @@ void Install(const ce::FileSystem& files, std::u16string_view devicePath, std::s
     ce::DWORD error = ce::ERROR_SUCCESS;
     const auto host = files.Resolve(devicePath, ce::FileSystem::ResolveMode::MayCreate, &error);
     if (!host)
-        Fail("The device path " + Narrow(devicePath) + " cannot be written.");
+        Refuse("The device path " + Narrow(devicePath) + " cannot be written.");
     std::error_code ec;
     const auto status = fs::symlink_status(*host, ec);
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status))
-            Fail("The device root holds something other than a file at " + Narrow(devicePath) + ".");
+            Refuse("The device root holds something other than a file at " + Narrow(devicePath) + ".");
         if (!replace)
             return;
         if (const auto old = ReadWhole(*host); old && *old == bytes)
@@ -198,7 +200,7 @@ void MakeFolders(const ce::FileSystem& files) {
         ce::DWORD attributes = 0;
         if (error != ce::ERROR_ALREADY_EXISTS || files.Attributes(folder, attributes) != ce::ERROR_SUCCESS ||
             !(attributes & ce::FILE_ATTRIBUTE_DIRECTORY))
-            Fail("The device folder " + Narrow(folder) + " cannot be made.");
+            Refuse("The device folder " + Narrow(folder) + " cannot be made.");
     }
 }
 
@@ -220,7 +222,7 @@ void InstallDataFiles(const ce::FileSystem& files, const ProvisionOptions& optio
             continue;
         const auto bytes = ReadWhole(base / file.source);
         if (!bytes)
-            Fail("The file " + (base / file.source).string() + " to install is missing.");
+            Refuse("The file " + (base / file.source).string() + " to install is missing.");
         Install(files, file.device_path, *bytes, file.kind == InstallFile::Kind::Stock && options.force);
     }
 }
@@ -238,6 +240,7 @@ void SeedRegistry(const fs::path& root) {
     ce::Device device(ce::Device::Options{root, ce::ClockMode::Real, std::nullopt});
     ce::Registry& registry = device.service<ce::Registry>();
     SeedPhoneRegistry(registry);
+    SeedWeatherLine(registry);
     ce::HKEY key;
     ce::DWORD disposition = 0;
     if (registry.CreateKey(ce::HKEY_CURRENT_USER, kLumideskKey, key, disposition) == ce::ERROR_SUCCESS) {
@@ -263,7 +266,7 @@ void WriteSettings(const fs::path& root, const ProvisionOptions& options) {
     }
     file.set_settings(settings);
     if (!file.Save())
-        Fail("Cannot write the device settings in " + root.string() + ".");
+        Refuse("Cannot write the device settings in " + root.string() + ".");
 }
 
 } // namespace
@@ -291,13 +294,13 @@ void Provision(const fs::path& root, const ProvisionOptions& options) {
         const auto [width, height] = *options.screen;
         if (width < 1 || height < 1 || width > ce::DeviceSettingsFile::MAX_SCREEN_SIDE ||
             height > ce::DeviceSettingsFile::MAX_SCREEN_SIDE)
-            Fail("The screen size " + std::to_string(width) + "x" + std::to_string(height) +
+            Refuse("The screen size " + std::to_string(width) + "x" + std::to_string(height) +
                  " is not possible.");
     }
     std::error_code ec;
     fs::create_directories(root / kFilesFolder, ec);
     if (ec || !fs::is_directory(root / kFilesFolder))
-        Fail("Cannot make the device root " + root.string() + ".");
+        Refuse("Cannot make the device root " + root.string() + ".");
     const ce::FileSystem files(root / kFilesFolder);
     MakeFolders(files);
     InstallPrograms(files, options.force);

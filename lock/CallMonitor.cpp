@@ -16,8 +16,6 @@ namespace {
 constexpr ce::DWORD kLineApiVersion = 0x00020000;
 constexpr ce::DWORD kNoExtensionVersion = 0;
 constexpr ce::DWORD kNoMediaModes = 0;
-// The platform's non-client activation, which the window manager here never sends but a phone does.
-constexpr ce::UINT kNcActivateMessage = 0x0086;
 constexpr ce::DWORD kFullScreenFlags = ce::SHFS_HIDETASKBAR | ce::SHFS_HIDESIPBUTTON; // 10
 
 char16_t Folded(char16_t c) {
@@ -47,7 +45,7 @@ ce::WNDPROC CallWindowProcedure(ce::HWND lockWindow, ce::WNDPROC own) {
         case ce::WM_SIZE:
         case ce::WM_WININICHANGE:
         case ce::WM_WINDOWPOSCHANGED:
-        case kNcActivateMessage:
+        case ce::WM_NCACTIVATE:
         case kSoftKeyPressMessage:
             return 0;
         case ce::WM_ACTIVATE:

@@ -25,6 +25,8 @@ inline constexpr ce::UINT LSM_POWERTRANSITION = 1327;
 
 // The lock window's own: its display settings changed.
 inline constexpr ce::UINT LSM_DISPLAYSETTINGS = ce::WM_APP + 1;
+// The lock window's own: a value of the weather line changed.
+inline constexpr ce::UINT LSM_WEATHERVALUES = ce::WM_APP + 2;
 
 // Timers of the lock window: id and period in milliseconds.
 inline constexpr ce::UINT TIMER_CLOCK = 7282;

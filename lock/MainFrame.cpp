@@ -64,7 +64,7 @@ private:
 
 using Entry = ce::ui::MessageEntry<CMainFrame>;
 
-const std::array<Entry, 21> CMainFrame::kMessageMap = {{
+const std::array<Entry, 22> CMainFrame::kMessageMap = {{
     {ce::WM_CREATE, &CMainFrame::OnCreate},
     {ce::WM_DESTROY, &CMainFrame::OnDestroy},
     {ce::WM_ACTIVATE, &CMainFrame::OnActivate},
@@ -86,6 +86,7 @@ const std::array<Entry, 21> CMainFrame::kMessageMap = {{
     {LSM_DISPLAYSETTINGS, &CMainFrame::OnDisplaySettings},
     {LSM_CALLSTARTED, &CMainFrame::OnCallStarted},
     {LSM_CALLENDED, &CMainFrame::OnCallEnded},
+    {LSM_WEATHERVALUES, &CMainFrame::OnWeatherValues},
 }};
 
 CMainFrame::CMainFrame(std::u16string programFolder, int scale)
@@ -111,6 +112,7 @@ ce::LRESULT CMainFrame::OnCreate(ce::WPARAM, ce::LPARAM) {
     support::RegistryKey(travona::kLockveilKey).WriteDword(travona::kLockWindowValue, m_hWnd.value);
     m_notifications.Register(m_hWnd);
     m_displaySettings.Watch(m_hWnd, LSM_DISPLAYSETTINGS);
+    m_weather.Watch(m_hWnd, LSM_WEATHERVALUES);
     m_callMonitor.Initialise(ce::GetModuleHandle(nullptr), m_hWnd);
     m_appointment.Logon();
     RefreshAll();
@@ -130,6 +132,7 @@ ce::LRESULT CMainFrame::OnDestroy(ce::WPARAM, ce::LPARAM) {
     m_powerWatcher.Stop();
     m_notifications.Close();
     m_displaySettings.Close();
+    m_weather.Close();
     m_appointment.Logoff();
     m_backBuffer.Delete();
     return Default();
@@ -249,11 +252,17 @@ void CMainFrame::ClockTick() {
 void CMainFrame::RefreshAll() {
     m_status.RefreshAll();
     m_displaySettings.Refresh();
+    m_weather.Refresh();
     m_appointment.Refresh();
 }
 
 ce::LRESULT CMainFrame::OnDisplaySettings(ce::WPARAM, ce::LPARAM) {
     m_displaySettings.Refresh();
+    return 0;
+}
+
+ce::LRESULT CMainFrame::OnWeatherValues(ce::WPARAM, ce::LPARAM) {
+    m_weather.Refresh();
     return 0;
 }
 
@@ -376,6 +385,7 @@ void CMainFrame::LoadImages() {
 void CMainFrame::FreeImages() {
     m_skin.FreeImages();
     m_slider.FreeSnapshot();
+    m_weather.FreeIcon();
 }
 
 ce::LRESULT CMainFrame::OnSettingChange(ce::WPARAM wParam, ce::LPARAM) {

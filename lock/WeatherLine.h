@@ -1,14 +1,24 @@
 #pragma once
 // The weather summary below the clock: the icon of the day's forecast from the skin's weather icon
 // pack and the day's minimum and maximum temperature ("18/27"). Its values, "IdIcon", "Min" and
-// "Max", are kept outside the suite and read at every paint of the line, and the icon is loaded from
-// the pack each time; an "IdIcon" of 0 or less means there is no forecast, so the text stays empty
-// (the picture of that id is still drawn when the pack has one).
+// "Max", are kept outside the suite; an "IdIcon" of 0 or less means there is no forecast, so the text
+// stays empty (the picture of that id is still drawn when the pack has one).
+//
+// Every paint of the line shows the values as they are in the registry, but they are read only when
+// the window is made, at every lock-down and whenever one of them changes, as a registry notification
+// reports; the icon is decoded once for each id (and again after the skin's pictures are reloaded),
+// and its blend over what lies behind it reuses one bitmap. Reading three values, the skin index and
+// a picture and making the blend's bitmap at every paint cost the emulated phone about two frames of
+// a 480x800 screen.
 
 #include "lock/LockSkin.h"
 
 #include "platform/kernel/Types.h"
+#include "platform/shell/ShellApi.h"
+#include "support/SkinImage.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace lockveil {
@@ -31,12 +41,33 @@ std::u16string WeatherText(const WeatherValues& values);
 class WeatherLine {
 public:
     explicit WeatherLine(LockSkin& skin);
+    ~WeatherLine() { Close(); }
+    WeatherLine(const WeatherLine&) = delete;
+    WeatherLine& operator=(const WeatherLine&) = delete;
+
+    // Reports every change of the three values to `window` as `message`.
+    void Watch(ce::HWND window, ce::UINT message);
+    void Close();
+    // Reads the three values.
+    void Refresh();
+    // Forgets the icon and the pack it came from; the next paint loads them anew.
+    void FreeIcon();
 
     void Draw(ce::HDC dc);
-    static WeatherValues Read();
+    const WeatherValues& values() const { return m_values; }
 
 private:
+    // The icon blended by its mask over what `dc` holds at (x, y); without a usable mask, plainly.
+    void DrawIcon(ce::HDC dc, int x, int y);
+
     LockSkin& m_skin;
+    WeatherValues m_values;
+    std::array<ce::HREGNOTIFY, 3> m_notifications{};
+    std::optional<ce::LONG> m_iconId; // the id the icon was loaded for
+    support::SkinImage m_icon;
+    // What lies behind the icon, blended with it, the icon's size; made once for each icon.
+    support::SkinImage m_ground;
+    std::u16string m_pack;
 };
 
 } // namespace lockveil

@@ -175,6 +175,7 @@ void Device::EndThread(Thread& thread, DWORD exitCode) {
             hook(process);
         // The program's own object goes on its own thread, while its device is still current.
         process.program_object.reset();
+        CloseHandlesOf(process.id());
     }
     std::lock_guard guard(m_lock);
     thread.ended = true;
@@ -238,11 +239,37 @@ void Device::TerminateProcess(Process& process, DWORD exitCode) {
 }
 
 HANDLE Device::AddHandle(std::shared_ptr<KernelObject> object) {
+    // A device process's handles are closed when it ends, as the phone does; a host attachment's
+    // stay with the host.
+    const DWORD owner = OnDeviceThread() && &CurrentDevice() == this && CurrentThread().counted() ? CurrentProcess().id() : 0;
     std::lock_guard guard(m_lock);
     const std::uint32_t value = m_nextHandle;
     m_nextHandle += 4;
     m_handles.emplace(value, std::move(object));
+    if (owner)
+        m_handleOwners.emplace(value, owner);
     return HANDLE{value};
+}
+
+void Device::CloseHandlesOf(DWORD processId) {
+    std::vector<std::shared_ptr<KernelObject>> closing;
+    {
+        std::lock_guard guard(m_lock);
+        for (auto it = m_handleOwners.begin(); it != m_handleOwners.end();) {
+            if (it->second != processId) {
+                ++it;
+                continue;
+            }
+            if (auto h = m_handles.find(it->first); h != m_handles.end()) {
+                closing.push_back(std::move(h->second));
+                m_handles.erase(h);
+            }
+            it = m_handleOwners.erase(it);
+        }
+    }
+    for (auto& object : closing)
+        if (object.use_count() == 1)
+            object->OnLastHandleClosed();
 }
 
 std::shared_ptr<KernelObject> Device::Object(HANDLE handle) const {
@@ -259,6 +286,7 @@ bool Device::CloseHandle(HANDLE handle) {
             return false;
         object = std::move(it->second);
         m_handles.erase(it);
+        m_handleOwners.erase(handle.value);
     }
     if (object.use_count() == 1)
         object->OnLastHandleClosed();

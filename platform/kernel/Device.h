@@ -150,6 +150,7 @@ public:
 private:
     void RunThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);
     void EndThread(Thread& thread, DWORD exitCode);
+    void CloseHandlesOf(DWORD processId);
     bool IsIdleLocked() const;
     std::optional<std::uint64_t> NextDueLocked() const;
 
@@ -165,6 +166,7 @@ private:
     std::vector<std::shared_ptr<Thread>> m_threads;
     std::vector<std::shared_ptr<Thread>> m_hostThreads;
     std::unordered_map<std::uint32_t, std::shared_ptr<KernelObject>> m_handles;
+    std::unordered_map<std::uint32_t, DWORD> m_handleOwners; // handle -> the device process that made it
     std::uint32_t m_nextHandle = 0x100;
     DWORD m_nextProcessId = 0x1000;
     DWORD m_nextThreadId = 0x2000;

@@ -1115,8 +1115,9 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     Device& device = CurrentDevice();
     auto& wm = device.service<WindowManager>();
+    const auto processes = device.Processes(); // takes the lock itself
     std::lock_guard guard(device.lock());
-    for (const auto& process : device.Processes())
+    for (const auto& process : processes)
         for (const auto& thread : process->threads)
             if (thread->id() == threadId && !thread->ended) {
                 Post(wm, *thread, MSG{HWND{}, message, wParam, lParam, static_cast<DWORD>(device.clock().Ticks()), {}});

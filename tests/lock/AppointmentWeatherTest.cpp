@@ -8,6 +8,7 @@
 #include "lock/WeatherLine.h"
 #include "shared/LockContract.h"
 #include "shared/WeatherContract.h"
+#include "support/MaskBlend.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/registry/RegistryApi.h"
@@ -186,7 +187,27 @@ TEST_F(WeatherLineTest, WithoutValuesThereIsNeitherIconNorText) {
     EXPECT_EQ(Region(kWeatherTextBox), Temperatures(u""));
 }
 
-TEST_F(WeatherLineTest, TheValuesAreReadAtEveryPaint) {
+TEST_F(WeatherLineTest, AMaskedIconIsBlendedOverTheBackground) {
+    // Opaque, the skin's blend gives the picture's own colour as its formula rounds it.
+    const auto opaque = [](ce::BYTE channel) { return support::BlendChannel(channel, 0, 0xFF); };
+    const ce::COLORREF kOpaqueIcon3 =
+        ce::RGB(opaque(ce::GetRValue(kWeatherIcon3)), opaque(ce::GetGValue(kWeatherIcon3)),
+                opaque(ce::GetBValue(kWeatherIcon3)));
+    Console("weather 3 1 4");
+    StartLocked();
+    EXPECT_EQ(Pixel(kWeatherIconBox.left + 2, kWeatherIconBox.top + 5), skin::kBackground);
+    EXPECT_EQ(Pixel(kWeatherIconBox.left + kWeatherIconSize - 3, kWeatherIconBox.top + 5), kOpaqueIcon3);
+    // Drawn again at every paint, the blend does not build on what it left the last time.
+    {
+        ce::Device::HostScope scope(device());
+        ce::InvalidateRect(LockWindow(), nullptr, ce::FALSE);
+    }
+    Idle();
+    EXPECT_EQ(Pixel(kWeatherIconBox.left + 2, kWeatherIconBox.top + 5), skin::kBackground);
+    EXPECT_EQ(Pixel(kWeatherIconBox.left + kWeatherIconSize - 3, kWeatherIconBox.top + 5), kOpaqueIcon3);
+}
+
+TEST_F(WeatherLineTest, AChangeOfTheValuesShowsAtTheNextPaint) {
     Console("weather 2 1 4");
     StartLocked();
     Console("weather 0 1 4");

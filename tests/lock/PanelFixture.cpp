@@ -97,6 +97,23 @@ void PanelFixture::SetUp() {
     travona::skinart::ImagePackWriter weather;
     Add(weather, 0, panels::kWeatherIconSize, panels::kWeatherIconSize, panels::kWeatherIcon0);
     Add(weather, 2, panels::kWeatherIconSize, panels::kWeatherIconSize, panels::kWeatherIcon2);
+    travona::skinart::RgbaImage masked;
+    masked.width = masked.height = panels::kWeatherIconSize;
+    masked.has_alpha = true;
+    masked.pixels.resize(static_cast<std::size_t>(masked.width) * masked.height * 4);
+    for (int y = 0; y < masked.height; ++y)
+        for (int x = 0; x < masked.width; ++x) {
+            std::uint8_t* p = masked.at(x, y);
+            p[0] = ce::GetRValue(panels::kWeatherIcon3);
+            p[1] = ce::GetGValue(panels::kWeatherIcon3);
+            p[2] = ce::GetBValue(panels::kWeatherIcon3);
+            p[3] = x < masked.width / 2 ? 0 : 0xFF;
+        }
+    std::string error;
+    auto picture = travona::skinart::MakePackPicture(
+        3, masked, travona::skinart::EncodePng(masked, travona::skinart::PngChannels::Rgba), &error);
+    ASSERT_TRUE(picture) << error;
+    weather.Add(std::move(*picture));
     WriteFile(std::u16string(kInterfaces) + u"weather.pak", Bytes(weather));
 }
 

@@ -17,9 +17,11 @@ inline constexpr ce::COLORREF kMessagePanel = ce::RGB(0x10, 0x40, 0x70);   // id
 inline constexpr ce::COLORREF kMessageButton = ce::RGB(0xD0, 0xD0, 0x20);  // id 32
 inline constexpr ce::COLORREF kMessagePressed = ce::RGB(0x90, 0x90, 0x10); // id 33
 inline constexpr ce::COLORREF kKey = ce::RGB(0xFF, 0x00, 0xFF);            // the keyed pictures' top-left
-// Weather icons 0 and 2 of the weather pack; it has no other.
+// Weather icons 0, 2 and 3 of the weather pack; it has no other. Icon 3 has a mask: its left half is
+// transparent, its right half opaque.
 inline constexpr ce::COLORREF kWeatherIcon0 = ce::RGB(0x70, 0x70, 0x70);
 inline constexpr ce::COLORREF kWeatherIcon2 = ce::RGB(0xF0, 0xD0, 0x00);
+inline constexpr ce::COLORREF kWeatherIcon3 = ce::RGB(0x20, 0x90, 0xE0);
 
 // Boxes as left, top, right, bottom with right and bottom inside, as the layout gives them.
 inline constexpr ce::RECT kCallPanelBox{10, 40, 230, 239};

@@ -239,6 +239,8 @@ TEST_F(WeatherLineValues, TheWeatherCommandWritesSignedValues) {
 }
 
 TEST_F(WeatherLineValues, AWrongWeatherCommandFailsAndWritesNothing) {
+    // Provisioning seeds the weather line; this phone starts without it, so a write would show.
+    Console("reg delete HKCU \"Software\\Halvora\\Travona\\Lumidesk\\Weather\"");
     for (const travona::Console::Args& args :
          std::vector<travona::Console::Args>{{"weather"},
                                              {"weather", "1", "2"},
