@@ -142,4 +142,42 @@ void Canvas::Blend(int dx, int dy, COLORREF colour, BYTE coverage) {
                             Mix(GetBValue(under), GetBValue(colour), coverage)));
 }
 
+void Canvas::BlendMap(int dx, int dy, int width, int rows, const BYTE* coverage, COLORREF colour) {
+    if (!has_target() || width <= 0 || rows <= 0)
+        return;
+    const int x0 = std::max(dx, static_cast<int>(m_clip.left));
+    const int x1 = std::min(dx + width, static_cast<int>(m_clip.right));
+    const int y0 = std::max(dy, static_cast<int>(m_clip.top));
+    const int y1 = std::min(dy + rows, static_cast<int>(m_clip.bottom));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    if (m_mono) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Blend(x, y, colour, coverage[static_cast<std::size_t>(y - dy) * width + (x - dx)]);
+        return;
+    }
+    const BYTE r = GetRValue(colour);
+    const BYTE g = GetGValue(colour);
+    const BYTE b = GetBValue(colour);
+    for (int y = y0; y < y1; ++y) {
+        const BYTE* cover = coverage + static_cast<std::size_t>(y - dy) * width + (x0 - dx);
+        BYTE* p = m_colour->row(y) + x0 * Surface::kBytesPerPixel;
+        for (int x = x0; x < x1; ++x, ++cover, p += Surface::kBytesPerPixel) {
+            const BYTE c = *cover;
+            if (c == 0)
+                continue;
+            if (c == kFullCoverage) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+                continue;
+            }
+            p[0] = Mix(p[0], b, c);
+            p[1] = Mix(p[1], g, c);
+            p[2] = Mix(p[2], r, c);
+        }
+    }
+}
+
 } // namespace ce

@@ -59,6 +59,9 @@ public:
     void ApplyPatternRop(const RECT& logical, BYTE ropCode, COLORREF pattern);
     // Mixes `colour` into the pixel by `coverage` (0 keeps it, 255 replaces it); clipped.
     void Blend(int dx, int dy, COLORREF colour, BYTE coverage);
+    // The same over a whole coverage map (a glyph) whose top-left lies at picture (dx, dy): clipped
+    // once, then written row by row, as text drawing does it at every paint.
+    void BlendMap(int dx, int dy, int width, int rows, const BYTE* coverage, COLORREF colour);
 
 private:
     std::shared_ptr<Surface> m_colour;

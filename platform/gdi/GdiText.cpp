@@ -49,10 +49,7 @@ int DrawRun(Canvas& canvas, const DeviceContext::State& state, int x, int y, con
         if (const auto& bitmap = glyphs[i].bitmap) {
             const int left = origin.x + pen + bitmap->left;
             const int top = origin.y + baseline - bitmap->top;
-            for (int r = 0; r < bitmap->rows; ++r)
-                for (int c = 0; c < bitmap->width; ++c)
-                    canvas.Blend(left + c, top + r, state.text_colour,
-                                 bitmap->coverage[static_cast<std::size_t>(r) * bitmap->width + c]);
+            canvas.BlendMap(left, top, bitmap->width, bitmap->rows, bitmap->coverage.data(), state.text_colour);
         }
         if (!run.underlined.empty() && run.underlined[i])
             canvas.Fill(RECT{pen, baseline + m.underline_offset, pen + advance,
