@@ -1,6 +1,7 @@
 #include "device/stock/MessagingProgram.h"
 
 #include "device/stock/Shell.h"
+#include "device/stock/StockPainting.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/registry/RegistryApi.h"
 #include "platform/user/User.h"
@@ -15,38 +16,11 @@ constexpr ce::COLORREF kBackground = ce::RGB(0xFF, 0xFF, 0xFF);
 constexpr ce::COLORREF kBand = ce::RGB(0x2B, 0x5B, 0x9B);
 constexpr ce::COLORREF kBandText = ce::RGB(0xFF, 0xFF, 0xFF);
 constexpr ce::COLORREF kText = ce::RGB(0x1C, 0x2A, 0x3A);
-constexpr const char16_t* kFace = u"Tahoma";
 constexpr int kBandHeight = 28; // at the first scale
 constexpr int kMargin = 6;
 constexpr int kTitleFont = 13;
 constexpr int kTextFont = 11;
 
-int Scale() {
-    return std::min(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)) >= 480 ? 2
-                                                                                                         : 1;
-}
-
-void Fill(ce::HDC dc, const ce::RECT& box, ce::COLORREF colour) {
-    ce::HBRUSH brush = ce::CreateSolidBrush(colour);
-    ce::FillRect(dc, &box, brush);
-    ce::DeleteObject(brush);
-}
-
-void DrawLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height, bool bold,
-               ce::COLORREF colour) {
-    ce::LOGFONT lf{};
-    lf.lfHeight = -height;
-    lf.lfWeight = bold ? 700 : 400;
-    lf.lfQuality = ce::ANTIALIASED_QUALITY;
-    std::copy_n(kFace, std::char_traits<char16_t>::length(kFace), lf.lfFaceName);
-    ce::HFONT font = ce::CreateFontIndirect(&lf);
-    ce::HGDIOBJ old = ce::SelectObject(dc, font);
-    ce::SetBkMode(dc, ce::TRANSPARENT);
-    ce::SetTextColor(dc, colour);
-    ce::DrawText(dc, text.c_str(), -1, &box, format);
-    ce::SelectObject(dc, old);
-    ce::DeleteObject(font);
-}
 
 void RecordStart(const std::u16string& commandLine) {
     ce::HKEY key;
@@ -138,7 +112,7 @@ void MessagingProgram::Paint(ce::HWND hwnd) {
     ce::HDC dc = ce::BeginPaint(hwnd, &ps);
     ce::RECT client;
     ce::GetClientRect(hwnd, &client);
-    const int s = Scale();
+    const int s = StockScale();
     Fill(dc, client, kBackground);
     ce::RECT band{0, 0, client.right, kBandHeight * s};
     Fill(dc, band, kBand);

@@ -1,6 +1,7 @@
 #include "device/stock/PhoneProgram.h"
 
 #include "device/stock/Shell.h"
+#include "device/stock/StockPainting.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/services/telephony/LineCalls.h"
@@ -16,7 +17,6 @@ namespace {
 // Posted to the call pane by the line callback: the call changed, look again.
 constexpr ce::UINT kCallChanged = ce::WM_USER + 1;
 constexpr ce::UINT TIMER_COME_FORWARD = 1;
-constexpr const char16_t* kFace = u"Tahoma";
 
 constexpr ce::COLORREF kCallBackground = ce::RGB(0x12, 0x2E, 0x52);
 constexpr ce::COLORREF kSoftKeyBackground = ce::RGB(0x0A, 0x1A, 0x30);
@@ -33,36 +33,10 @@ constexpr int kStatusFont = 13;
 constexpr int kContactFont = 16;
 constexpr int kSoftKeyFont = 12;
 
-int Scale() {
-    return std::min(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN)) >= 480 ? 2
-                                                                                                         : 1;
-}
-
 ce::TelephonyService& Telephony() {
     return ce::CurrentDevice().service<ce::TelephonyService>();
 }
 
-void Fill(ce::HDC dc, const ce::RECT& box, ce::COLORREF colour) {
-    ce::HBRUSH brush = ce::CreateSolidBrush(colour);
-    ce::FillRect(dc, &box, brush);
-    ce::DeleteObject(brush);
-}
-
-void DrawLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height, bool bold,
-               ce::COLORREF colour) {
-    ce::LOGFONT lf{};
-    lf.lfHeight = -height;
-    lf.lfWeight = bold ? 700 : 400;
-    lf.lfQuality = ce::ANTIALIASED_QUALITY;
-    std::copy_n(kFace, std::char_traits<char16_t>::length(kFace), lf.lfFaceName);
-    ce::HFONT font = ce::CreateFontIndirect(&lf);
-    ce::HGDIOBJ old = ce::SelectObject(dc, font);
-    ce::SetBkMode(dc, ce::TRANSPARENT);
-    ce::SetTextColor(dc, colour);
-    ce::DrawText(dc, text.c_str(), -1, &box, format);
-    ce::SelectObject(dc, old);
-    ce::DeleteObject(font);
-}
 
 // The caller as the phone shows it: the name over the number when the caller is known.
 std::u16string CallerText(const ce::TelephonyService::Call& call) {
@@ -108,7 +82,7 @@ bool PhoneProgram::Create() {
     m_pane = ce::CreateWindowEx(0, kPhoneCallPaneClass, u"", ce::WS_CHILD | ce::WS_VISIBLE, 0, 0,
                                 area.right - area.left, area.bottom - area.top, m_callWindow, ce::HMENU{},
                                 m_instance, nullptr);
-    const int s = Scale();
+    const int s = StockScale();
     m_contact = ce::CreateWindowEx(0, kCallerContactClass, u"", ce::WS_CHILD | ce::WS_VISIBLE, kMargin * s,
                                    kContactTop * s, area.right - area.left - 2 * kMargin * s,
                                    kContactHeight * s, m_pane, ce::HMENU{}, m_instance, nullptr);
@@ -189,7 +163,7 @@ void PhoneProgram::ComeForward() {
     const int height = area.bottom - area.top;
     ce::SetWindowPos(m_callWindow, ce::HWND_TOPMOST, area.left, area.top, width, height, ce::SWP_SHOWWINDOW);
     ce::MoveWindow(m_pane, 0, 0, width, height, ce::TRUE);
-    const int s = Scale();
+    const int s = StockScale();
     ce::MoveWindow(m_contact, kMargin * s, kContactTop * s, width - 2 * kMargin * s, kContactHeight * s,
                    ce::TRUE);
     ce::SetForegroundWindow(m_callWindow);
@@ -331,7 +305,7 @@ void PhoneProgram::PaintPane(ce::HWND hwnd) {
     ce::RECT client;
     ce::GetClientRect(hwnd, &client);
     Fill(dc, client, kCallBackground);
-    const int s = Scale();
+    const int s = StockScale();
     const ce::RECT status{kMargin * s, kStatusTop * s, client.right - kMargin * s,
                           (kStatusTop + kStatusHeight) * s};
     DrawLabel(dc, m_shown == Shown::Connected ? u"Connected" : u"Incoming call", status,
@@ -347,7 +321,7 @@ void PhoneProgram::PaintContact(ce::HWND hwnd) {
     Fill(dc, client, kCallBackground);
     char16_t text[256] = {};
     ce::GetWindowText(hwnd, text, static_cast<int>(std::size(text)));
-    DrawLabel(dc, text, client, ce::DT_CENTER | ce::DT_WORDBREAK, kContactFont * Scale(), true, kWhite);
+    DrawLabel(dc, text, client, ce::DT_CENTER | ce::DT_WORDBREAK, kContactFont * StockScale(), true, kWhite);
     ce::EndPaint(hwnd, &ps);
 }
 
@@ -357,7 +331,7 @@ void PhoneProgram::PaintSoftKeys(ce::HWND hwnd) {
     ce::RECT client;
     ce::GetClientRect(hwnd, &client);
     Fill(dc, client, kSoftKeyBackground);
-    const int height = kSoftKeyFont * Scale();
+    const int height = kSoftKeyFont * StockScale();
     const ce::UINT format = ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE;
     if (m_shown == Shown::Connected) {
         DrawLabel(dc, u"End", client, format, height, true, kWhite);

@@ -1,6 +1,7 @@
 #include "device/stock/Shell.h"
 
 #include "device/stock/StandInLog.h"
+#include "device/stock/StockPainting.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
@@ -37,33 +38,6 @@ constexpr std::array<const char16_t*, 12> kMonths = {u"January", u"February", u"
                                                      u"September", u"October", u"November", u"December"};
 
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-ce::HFONT MakeFont(int height, bool bold) {
-    ce::LOGFONT lf{};
-    lf.lfHeight = -height;
-    lf.lfWeight = bold ? 700 : 400;
-    lf.lfQuality = ce::ANTIALIASED_QUALITY;
-    const std::u16string face = u"Tahoma";
-    std::copy(face.begin(), face.end(), lf.lfFaceName);
-    return ce::CreateFontIndirect(&lf);
-}
-
-void DrawTextIn(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height, bool bold,
-                ce::COLORREF color) {
-    ce::HFONT font = MakeFont(height, bold);
-    ce::HGDIOBJ old = ce::SelectObject(dc, font);
-    ce::SetBkMode(dc, ce::TRANSPARENT);
-    ce::SetTextColor(dc, color);
-    ce::DrawText(dc, text.c_str(), -1, &box, format);
-    ce::SelectObject(dc, old);
-    ce::DeleteObject(font);
-}
-
-void Fill(ce::HDC dc, ce::RECT r, ce::COLORREF color) {
-    ce::HBRUSH brush = ce::CreateSolidBrush(color);
-    ce::FillRect(dc, &r, brush);
-    ce::DeleteObject(brush);
-}
 
 int Scale(int width, int height) { return std::min(width, height) >= 480 ? 2 : 1; }
 
@@ -165,7 +139,7 @@ private:
             const int scale = Scale(ce::GetSystemMetrics(ce::SM_CXSCREEN), ce::GetSystemMetrics(ce::SM_CYSCREEN));
             ce::RECT text = client;
             text.left += 8 * scale;
-            DrawTextIn(dc, u"Travona", text, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 13 * scale, true,
+            DrawLabel(dc, u"Travona", text, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 13 * scale, true,
                        kTodayText);
             ce::EndPaint(hwnd, &ps);
             return 0;
@@ -194,10 +168,10 @@ private:
                                     Ascii(std::to_string(now.wYear));
         ce::RECT dateBox = band;
         dateBox.left += 8 * scale;
-        DrawTextIn(dc, date, dateBox, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
+        DrawLabel(dc, date, dateBox, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
                    ce::RGB(0xFF, 0xFF, 0xFF));
         ce::RECT hint{0, client.bottom - 30 * scale, client.right, client.bottom};
-        DrawTextIn(dc, u"Today", hint, ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, 11 * scale, false,
+        DrawLabel(dc, u"Today", hint, ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, 11 * scale, false,
                    ce::RGB(0x70, 0x80, 0x90));
         ce::EndPaint(hwnd, &ps);
     }
@@ -217,11 +191,11 @@ private:
         std::snprintf(clock, sizeof clock, "%d:%02d", now.wHour, now.wMinute);
         ce::RECT right = client;
         right.right -= 6 * scale;
-        DrawTextIn(dc, Ascii(clock), right, ce::DT_RIGHT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
+        DrawLabel(dc, Ascii(clock), right, ce::DT_RIGHT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
                    kTaskbarText);
         ce::RECT left = client;
         left.left += 6 * scale;
-        DrawTextIn(dc, u"Start", left, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
+        DrawLabel(dc, u"Start", left, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
                    kTaskbarText);
         ce::EndPaint(hwnd, &ps);
     }
