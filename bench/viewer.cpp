@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -140,18 +141,26 @@ void Percentiles(benchmark::State& state, std::vector<double>& micros) {
 }
 
 void CommandKeptAlive(benchmark::State& state, Viewer& viewer) {
-    Socket socket(viewer.server->port());
+    auto socket = std::make_unique<Socket>(viewer.server->port());
     std::vector<double> micros;
+    int reconnects = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!socket.Send(viewer.command) || socket.ReadAnswer() != 200) {
-            state.SkipWithError("the command was not answered on the kept-alive connection");
-            break;
+        if (!socket->Send(viewer.command) || socket->ReadAnswer() != 200) {
+            // A server that closes kept-alive connections costs the client a new one, as a browser's.
+            socket = std::make_unique<Socket>(viewer.server->port());
+            ++reconnects;
+            if (!socket->Send(viewer.command) || socket->ReadAnswer() != 200) {
+                state.SkipWithError("the command was not answered on the kept-alive connection");
+                break;
+            }
         }
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    if (state.thread_index() == 0)
+    if (state.thread_index() == 0) {
         Percentiles(state, micros);
+        state.counters["reconnects"] = reconnects;
+    }
     state.SetItemsProcessed(state.iterations());
 }
 

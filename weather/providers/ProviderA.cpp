@@ -19,6 +19,10 @@ bool CProviderA::Update(CityJob& job, const UpdateContext& context) {
         provider_a::AppendPage(
             job, provider_a::ReadTable(provider_a::ExtractTable(*text), context.settings.imagePrefixA));
     }
+    // Pages that all lost their table (a site moved, an error page) must not replace a good forecast
+    // with an empty one; a page that kept part of its layout still counts for what it gave.
+    if (job.periodCount == 0)
+        return false;
     ce::GetLocalTime(&job.writeTime);
     WeatherFile file = provider_a::BuildWeatherFile(job, job.writeTime);
     provider_a::KeepEarlierParts(file, context.store.Read(job.cityKey));
