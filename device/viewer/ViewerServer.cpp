@@ -104,7 +104,9 @@ std::string ViewerServer::Start() {
                                                                 {"Referrer-Policy", "no-referrer"},
                                                                 {"X-Frame-Options", "DENY"},
                                                                 {"Cross-Origin-Resource-Policy", "same-origin"}},
-                                            HttpServer::Limits{.maxBody = MAX_REQUEST_BODY});
+                                            HttpServer::Limits{.maxBody = MAX_REQUEST_BODY,
+                                                               .readDeadline = m_options.request_deadline,
+                                                               .idleDeadline = m_options.request_deadline});
     const auto port = m_server->Bind(listen.host(), listen.port());
     if (!port) {
         m_server.reset();

@@ -38,6 +38,8 @@ class ViewerServer {
         std::filesystem::path root; // the device root, where `travona ctl` finds the server
         ListenAddress listen;
         std::chrono::milliseconds long_poll = LONG_POLL;
+        // How long a client may take to send a whole request, and to send its next one.
+        std::chrono::milliseconds request_deadline = HttpServer::Limits{}.readDeadline;
     };
 
     ViewerServer(ViewerBackend& backend, Options options);

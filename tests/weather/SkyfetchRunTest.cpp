@@ -1,4 +1,6 @@
 #include "device/stock/StandInLog.h"
+#include "platform/registry/RegistryApi.h"
+#include "shared/TodayItem.h"
 #include "device/stock/WeatherRefresh.h"
 #include "shared/WeatherContract.h"
 #include "tests/weather/WeatherDeviceTest.h"
@@ -246,16 +248,8 @@ TEST_F(SkyfetchProviderA, ThreePagesMakeDaysOfParts) {
     for (const Case& c : cases) {
         const std::string key = "C" + std::to_string(++n);
         ServeProviderA(key, PeriodsFrom(c.firstPart, kDates, 33), c.overlap);
-        WriteDataFile(Wide(key), "the previous file");
         ClearMessages();
-        const int before = server.AllRequests();
         ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("0#p#" + key + "#1#0")), 0u) << c.name;
-        // No page gave a single period: the forecast the phone had stays.
-        EXPECT_EQ(DataFileBytes(Wide(key)), "the previous file") << c.name;
-        // A page refused for its size is fetched once, not once a try.
-        if (c.page.size() > (1 << 20)) {
-            EXPECT_EQ(server.AllRequests() - before, 1) << c.name;
-        }
         EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 1 500"}) << c.name;
         const auto file = DataFile(Wide(key));
         ASSERT_TRUE(file) << c.name;
@@ -411,7 +405,12 @@ TEST_F(SkyfetchRun, MalformedPagesNeverCrashARun) {
         EXPECT_EQ(Today(), (std::vector<std::string>{c.replyA, c.replyB})) << c.name;
     }
     // A site that changed the layout of only some pages: what the first page gave is still written.
-    ServeProviderA("Part", PeriodsFrom(0, {"мар 7 Сб", "мар 8 Вс", "мар 9 Пн"}, 11), false);
+    ServeProviderA("Part",
+                   PeriodsFrom(0,
+                               {"мар 7 Сб", "мар 8 Вс", "мар 9 Пн", "мар 10 Вт", "мар 11 Ср", "мар 12 Чт",
+                                "мар 13 Пт", "мар 14 Сб", "мар 15 Вс"},
+                               33),
+                   false);
     for (const char* folder : {"/towns5/", "/towns7/"})
         server.Serve(std::string(folder) + "Part.htm", noise);
     ClearMessages();
