@@ -116,7 +116,8 @@ HttpReading HttpRequest::Read(std::string_view bytes, std::size_t maxBody) {
         return std::nullopt;
     }();
     if (!headEnd)
-        return bytes.size() - start > MAX_HEAD ? Refuse(HEADERS_TOO_LARGE) : HttpReading{};
+        // Allowing for the blank line that would end it, so a head read in pieces fares as one read whole.
+        return bytes.size() - start > MAX_HEAD + 3 ? Refuse(HEADERS_TOO_LARGE) : HttpReading{};
     if (headEnd->first - start > MAX_HEAD)
         return Refuse(HEADERS_TOO_LARGE);
 
