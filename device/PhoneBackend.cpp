@@ -1,5 +1,6 @@
 #include "device/PhoneBackend.h"
 
+#include "device/ScreenPicture.h"
 #include "device/ScreenPng.h"
 #include "platform/user/Screen.h"
 #include "platform/user/WindowManager.h"
@@ -18,7 +19,7 @@ viewer::CommandResult PhoneBackend::Execute(const std::vector<std::string>& args
     return viewer::CommandResult{result.ok, result.text};
 }
 
-std::vector<std::uint8_t> PhoneBackend::ScreenPng() { return EncodeScreenPng(ce::ComposeScreen(m_phone.device())); }
+std::vector<std::uint8_t> PhoneBackend::ScreenPng() { return EncodeScreenPng(ScreenPicture(m_phone.device())); }
 
 viewer::ScreenSize PhoneBackend::ScreenDimensions() {
     const auto& settings = m_phone.device().settings();

@@ -1,5 +1,6 @@
 #include "device/console/Console.h"
 
+#include "device/ScreenPicture.h"
 #include "device/stock/StandInLog.h"
 #include "device/tools/RegistryCommand.h"
 #include "platform/gdi/PngFile.h"
@@ -306,7 +307,7 @@ void Console::RegisterBuiltins() {
     Register("shot", [](Console& c, const Args& a) {
         if (a.size() != 2)
             return Fail("shot takes the name of a PNG file to write.");
-        if (!ce::WritePng(ce::ComposeScreen(c.device()), a[1]))
+        if (!ce::WritePng(ScreenPicture(c.device()), a[1]))
             return Fail("Cannot write \"" + a[1] + "\".");
         return Ok();
     });
