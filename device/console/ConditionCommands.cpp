@@ -112,7 +112,9 @@ void RegisterConditionCommands(Console& console) {
         status.emplace_back("missed", std::to_string(StateDword(ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount)));
         return status;
     });
-    // After every other module's names: `status` keeps its order and grows at the end.
+}
+
+void RegisterChargerStatus(Console& console) {
     console.AddStatusSource([](ce::Device& device) {
         return std::vector<std::pair<std::string, std::string>>{
             {"ac", device.service<ce::PowerManager>().ac_line() ? "on" : "off"}};
