@@ -18,13 +18,14 @@ Surface ComposeScreen(Device& device) {
     const int width = device.settings().screen_width;
     const int height = device.settings().screen_height;
     Surface screen(width, height);
+    wm.CountComposition();
     const auto& tops = wm.top_levels();
     // Bottom of the z-order first, so higher windows cover lower ones.
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         const Window* w = wm.Find(*it);
-        if (!w || !w->visible() || !w->surface)
+        if (!w || !w->visible() || !w->front)
             continue;
-        const Surface& from = *w->surface;
+        const Surface& from = *w->front;
         const int x0 = std::max(0, static_cast<int>(w->rect.left));
         const int x1 = std::min(width, static_cast<int>(w->rect.left) + from.width());
         if (x1 <= x0)

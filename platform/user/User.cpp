@@ -219,8 +219,10 @@ void ResizeSurface(Window& w) {
         return;
     const int width = std::max(1, static_cast<int>(w.rect.right - w.rect.left));
     const int height = std::max(1, static_cast<int>(w.rect.bottom - w.rect.top));
-    if (!w.surface || w.surface->width() != width || w.surface->height() != height)
+    if (!w.surface || w.surface->width() != width || w.surface->height() != height) {
         w.surface = std::make_shared<Surface>(width, height);
+        w.front = std::make_shared<Surface>(width, height);
+    }
 }
 
 LRESULT CallOnOwnThread(Guard& guard, WindowManager& wm, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -1332,7 +1334,10 @@ HDC WindowDC(WindowManager& wm, HWND hwnd, const RECT* limit) {
         if (!IntersectRect(&area, &area, &l))
             area = RECT{};
     }
-    return CreateSurfaceDC(t->surface, origin, area);
+    const HDC dc = CreateSurfaceDC(t->surface, origin, area);
+    if (dc)
+        wm.OpenedWindowDc(dc, top, t->surface, area);
+    return dc;
 }
 } // namespace
 
@@ -1370,9 +1375,9 @@ HDC GetDC(HWND hwnd) {
     Device& device = CurrentDevice();
     auto& wm = device.service<WindowManager>();
     if (!hwnd) {
-        // A DC on the whole screen reads what the screen shows; the phone's programs only copy from it.
-        auto screen = std::make_shared<Surface>(ComposeScreen(device));
-        return CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, screen->width(), screen->height()});
+        // The phone's programs mostly ask for the screen DC to make compatible bitmaps and DCs, so the
+        // screen is composed only when something first reads or draws on it.
+        return CreateScreenDC([&device] { return std::make_shared<Surface>(ComposeScreen(device)); });
     }
     std::lock_guard guard(device.lock());
     if (!wm.Find(hwnd))
@@ -1385,13 +1390,14 @@ HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 int ReleaseDC(HWND hwnd, HDC dc) {
     if (!dc)
         return 0;
-    DeleteDC(dc);
-    if (hwnd) {
+    {
         Device& device = CurrentDevice();
         auto& wm = device.service<WindowManager>();
         std::lock_guard guard(device.lock());
-        wm.ScreenChanged();
+        if (wm.HandOver(dc) || hwnd)
+            wm.ScreenChanged();
     }
+    DeleteDC(dc);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/user/WindowManager.h"
 
+#include "platform/gdi/Surface.h"
+
 #include <algorithm>
 
 namespace ce {
@@ -138,6 +140,7 @@ void WindowManager::Unlink(HWND hwnd) {
             std::erase_if(q.timers, [&](const ThreadTimer& t) { return t.hwnd == h; });
         }
         std::erase_if(hot_keys, [&](const HotKey& k) { return k.hwnd == h; });
+        std::erase_if(m_windowDcs, [&](const auto& dc) { return dc.second.top == h; });
         for (HWND* slot : {&foreground, &active, &focus, &capture})
             if (*slot == h)
                 *slot = HWND{};
@@ -308,6 +311,22 @@ void WindowManager::Invalidate(HWND hwnd, const RECT* rect, bool erase, bool chi
             }
         }
     }
+}
+
+void WindowManager::OpenedWindowDc(HDC dc, HWND top, std::shared_ptr<Surface> back, RECT area) {
+    m_windowDcs.insert_or_assign(dc.value, WindowDc{top, std::move(back), area});
+}
+
+bool WindowManager::HandOver(HDC dc) {
+    auto it = m_windowDcs.find(dc.value);
+    if (it == m_windowDcs.end())
+        return false;
+    const WindowDc record = std::move(it->second);
+    m_windowDcs.erase(it);
+    // A DC opened before the window was resized drew on a surface that no longer shows.
+    if (Window* w = Find(record.top); w && w->front && w->surface == record.back)
+        w->front->CopyArea(*record.back, record.area);
+    return true;
 }
 
 void WindowManager::ScreenChanged() {

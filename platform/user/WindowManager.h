@@ -47,7 +47,11 @@ struct Window {
     bool destroying = false;
     std::optional<RECT> update; // client coordinates
     bool erase_pending = false;
-    std::shared_ptr<Surface> surface; // top-level windows only
+    // Top-level windows only. Window DCs draw on `surface` without the lock; releasing one hands what
+    // it covered over to `front` under the lock, and the screen is composed from `front` alone, so a
+    // frame half painted never shows.
+    std::shared_ptr<Surface> surface;
+    std::shared_ptr<Surface> front;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool topmost() const { return (ex_style & WS_EX_TOPMOST) != 0; }
@@ -101,6 +105,14 @@ public:
     // Host side: waits until the screen's version differs from `seen`. Takes the lock itself.
     bool WaitScreenChange(std::uint64_t seen, std::chrono::milliseconds timeout, std::stop_token stop = {});
 
+    // A window DC on `top`'s back surface covering `area` (top-level coordinates); handing it over
+    // copies that area to the front surface. Returns false for a DC that is not a window DC.
+    void OpenedWindowDc(HDC dc, HWND top, std::shared_ptr<Surface> back, RECT area);
+    bool HandOver(HDC dc);
+    // Composition counts itself, so that what reads the screen can be seen not to compose it needlessly.
+    void CountComposition() { ++m_compositions; }
+    std::uint64_t compositions() const { return m_compositions; }
+
     ThreadMessages& QueueOf(Thread& thread);
 
     // Hot keys: (modifiers, key) -> window and id.
@@ -129,6 +141,13 @@ private:
     std::uint32_t m_nextHandle = 0x00010020;
     ATOM m_nextAtom = 0xC000;
     std::uint64_t m_screenVersion = 1;
+    std::uint64_t m_compositions = 0;
+    struct WindowDc {
+        HWND top;
+        std::shared_ptr<Surface> back;
+        RECT area;
+    };
+    std::unordered_map<std::uint32_t, WindowDc> m_windowDcs; // by DC handle
     std::condition_variable_any m_screenChanged;
 };
 
