@@ -3,7 +3,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <string_view>
 
@@ -32,10 +32,8 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
 }
 
 BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
-    Device& device = CurrentDevice();
-    auto& wm = device.service<WindowManager>();
-    std::lock_guard guard(device.lock());
-    std::erase_if(wm.hot_keys, [&](const WindowManager::HotKey& k) {
+    WindowLock lock;
+    std::erase_if(lock->hot_keys, [&](const WindowState::HotKey& k) {
         return k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
     });
     return TRUE;

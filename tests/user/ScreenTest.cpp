@@ -4,7 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Screen.h"
 #include "platform/user/User.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 #include "tests/common/DeviceFixture.h"
 
 namespace {
@@ -39,8 +39,7 @@ protected:
     }
 
     std::uint64_t Compositions() {
-        std::lock_guard guard(device().lock());
-        return device().service<ce::WindowManager>().compositions();
+        return ce::WindowLock(device())->compositions();
     }
 };
 

@@ -4,7 +4,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Screen.h"
 #include "platform/user/User.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 #include "tests/common/DeviceFixture.h"
 
 #include <atomic>
@@ -86,8 +86,7 @@ TEST_F(WindowTest, SentMessagesOvertakePostedOnes) {
     });
     // Once the send is queued, the next look at the queue answers it before it returns the post.
     for (;;) {
-        std::lock_guard guard(device().lock());
-        if (!device().service<ce::WindowManager>().QueueOf(ce::CurrentThread()).sent.empty())
+        if (!ce::WindowLock(device())->QueueOf(ce::CurrentThread()).sent.empty())
             break;
     }
     ce::MSG msg;
