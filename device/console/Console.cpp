@@ -267,8 +267,8 @@ void Console::RegisterBuiltins() {
         auto vk = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!vk || *vk < 1 || *vk > 254)
             return Fail("key takes a virtual-key code from 1 to 254.");
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), true);
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), false);
+        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Down);
+        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Up);
         return Ok();
     });
     Register("rotate", [](Console& c, const Args& a) {

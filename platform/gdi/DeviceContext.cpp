@@ -18,6 +18,8 @@ DeviceContext::DeviceContext(Defaults defaults, SurfaceSource source)
 bool DeviceContext::memory() const { return !m_source && m_surface == nullptr; }
 
 void DeviceContext::Materialize() const {
+    if (!m_source)
+        return; // set at construction only, so every other DC skips this without the lock
     SurfaceSource source;
     {
         std::lock_guard guard(m_lock);

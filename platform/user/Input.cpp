@@ -23,7 +23,7 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
     const UINT mods = modifiers & ~MOD_KEYUP;
     for (const auto& k : wm.hot_keys)
         if (k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == mods && k.hwnd != hwnd) {
-            SetLastError(1409); // ERROR_HOTKEY_ALREADY_REGISTERED
+            SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
             return FALSE;
         }
     std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; });
@@ -78,7 +78,8 @@ void InjectStylus(Device& device, StylusAction action, POINT screen) {
     }
 }
 
-void InjectKey(Device& device, UINT virtualKey, bool down) {
+void InjectKey(Device& device, UINT virtualKey, KeyAction action) {
+    const bool down = action == KeyAction::Down;
     HWND target;
     UINT message = down ? WM_KEYDOWN : WM_KEYUP;
     WPARAM wParam = virtualKey;
@@ -114,7 +115,7 @@ void InjectKey(Device& device, UINT virtualKey, bool down) {
 
 // The key press that keybd_event makes reaches the foreground program as hardware keys do.
 void keybd_event(BYTE virtualKey, BYTE, DWORD flags, DWORD) {
-    InjectKey(CurrentDevice(), virtualKey, (flags & KEYEVENTF_KEYUP) == 0);
+    InjectKey(CurrentDevice(), virtualKey, (flags & KEYEVENTF_KEYUP) != 0 ? KeyAction::Up : KeyAction::Down);
 }
 
 short GetAsyncKeyState(int) { return 0; }

@@ -83,7 +83,11 @@ HWND NextPaint(WindowState& wm, Thread& self, HWND filter) {
 
 bool HasPaint(WindowState& wm, Thread& self) { return static_cast<bool>(NextPaint(wm, self, HWND{})); }
 
-bool NextMessage(MSG* msg, HWND filter, UINT min, UINT max, bool remove, bool wait) {
+enum class Removal : bool { Keep, Remove };
+enum class Waiting : bool { ReturnAtOnce, UntilOne };
+
+bool NextMessage(MSG* msg, HWND filter, UINT min, UINT max, Removal removal, Waiting waiting) {
+    const bool remove = removal == Removal::Remove;
     WindowLock lock;
     Thread& self = CurrentThread();
     WindowState& wm = *lock;
@@ -133,7 +137,7 @@ bool NextMessage(MSG* msg, HWND filter, UINT min, UINT max, bool remove, bool wa
                     nextTimer = timer.due;
             }
         }
-        if (!wait)
+        if (waiting == Waiting::ReturnAtOnce)
             return false;
         device.Block(
             guard, self,
@@ -294,7 +298,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     Window* w = wm.Find(hwnd);
     if (!w || !w->thread || w->thread->ended) {
-        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     Post(wm, *w->thread, MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(device.clock().Ticks()), {}});
@@ -324,12 +328,13 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    NextMessage(msg, hwnd, filterMin, filterMax, true, true);
+    NextMessage(msg, hwnd, filterMin, filterMax, Removal::Remove, Waiting::UntilOne);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    return NextMessage(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+    return NextMessage(msg, hwnd, filterMin, filterMax,
+                       (removeFlags & PM_REMOVE) != 0 ? Removal::Remove : Removal::Keep, Waiting::ReturnAtOnce) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

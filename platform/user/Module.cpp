@@ -16,7 +16,7 @@ constexpr HMODULE kCoreDll{0x7C000001u};
 HMODULE LoadLibrary(LPCWSTR name) {
     if (name && FileSystem::NamesEqual(name, u"coredll.dll"))
         return kCoreDll;
-    SetLastError(126); // ERROR_MOD_NOT_FOUND
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return HMODULE{};
 }
 
@@ -27,7 +27,7 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
         return nullptr;
     if (std::u16string_view(name) == u"UnregisterFunc1")
         return reinterpret_cast<FARPROC>(&UnregisterFunc1);
-    SetLastError(127); // ERROR_PROC_NOT_FOUND
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
 

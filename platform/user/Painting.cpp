@@ -32,12 +32,12 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     WindowState& wm = *lock;
     if (!hwnd) {
         for (HWND h : wm.top_levels())
-            wm.Invalidate(h, nullptr, erase != FALSE, true);
+            wm.Invalidate(h, nullptr, erase ? WindowState::Erase::Yes : WindowState::Erase::No, WindowState::Children::Include);
         return TRUE;
     }
     if (!wm.Find(hwnd))
         return FALSE;
-    wm.Invalidate(hwnd, rect, erase != FALSE, true);
+    wm.Invalidate(hwnd, rect, erase ? WindowState::Erase::Yes : WindowState::Erase::No, WindowState::Children::Include);
     return TRUE;
 }
 

@@ -21,7 +21,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     WindowState& wm = *lock;
     ATOM atom = wm.AddClass(*wc, CurrentProcess().id());
     if (!atom)
-        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return atom;
 }
 

@@ -23,12 +23,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     Device& device = lock.device();
     auto cls = wm.FindClass(Text(className), CurrentProcess().id());
     if (!cls) {
-        SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return HWND{};
     }
     const bool child = (style & WS_CHILD) != 0;
     if (child && !wm.Find(parent)) {
-        SetLastError(1406); // ERROR_TLW_WITH_WSCHILD
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
         return HWND{};
     }
     const int screenW = device.settings().screen_width;
@@ -110,11 +110,11 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     wm.Unlink(hwnd);
     if (wasVisible && parent && wm.Find(parent))
-        wm.Invalidate(parent, nullptr, true, true);
+        wm.Invalidate(parent, nullptr, WindowState::Erase::Yes, WindowState::Children::Include);
     if (wasVisible && topLevel)
         for (HWND h : wm.top_levels())
             if (wm.Find(h) && wm.Find(h)->visible())
-                wm.Invalidate(h, nullptr, false, true);
+                wm.Invalidate(h, nullptr, WindowState::Erase::No, WindowState::Children::Include);
     guard.unlock();
     lock.manager().FlushGraveyard();
     return TRUE;

@@ -56,14 +56,14 @@ BOOL ShowWindow(HWND hwnd, int command) {
     const bool child = w->is_child();
     const HWND parent = w->parent;
     if (show) {
-        wm.Invalidate(hwnd, nullptr, true, true);
+        wm.Invalidate(hwnd, nullptr, WindowState::Erase::Yes, WindowState::Children::Include);
         if (!child && activate)
             Activate(wm, guard, hwnd);
     } else {
         if (!child)
             ActivateNextAfter(wm, guard, hwnd);
         if (child)
-            wm.Invalidate(parent, nullptr, true, true);
+            wm.Invalidate(parent, nullptr, WindowState::Erase::Yes, WindowState::Children::Include);
         if (wm.focus && (wm.focus == hwnd || wm.IsDescendant(hwnd, wm.focus)))
             wm.focus = HWND{};
     }
@@ -105,9 +105,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!w)
         return FALSE;
     if (sized || moved) {
-        wm.Invalidate(hwnd, nullptr, true, true);
+        wm.Invalidate(hwnd, nullptr, WindowState::Erase::Yes, WindowState::Children::Include);
         if (child)
-            wm.Invalidate(w->parent, nullptr, true, true);
+            wm.Invalidate(w->parent, nullptr, WindowState::Erase::Yes, WindowState::Children::Include);
     }
     wm.ScreenChanged();
     guard.unlock();

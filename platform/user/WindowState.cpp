@@ -260,7 +260,7 @@ std::optional<RECT> WindowState::DrawClip(HWND hwnd) const {
     return clip;
 }
 
-void WindowState::Invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
+void WindowState::Invalidate(HWND hwnd, const RECT* rect, Erase erase, Children children) {
     Window* w = Find(hwnd);
     if (!w)
         return;
@@ -272,14 +272,14 @@ void WindowState::Invalidate(HWND hwnd, const RECT* rect, bool erase, bool child
         UnionRect(&*w->update, &*w->update, &area);
     else
         w->update = area;
-    w->erase_pending = w->erase_pending || erase;
+    w->erase_pending = w->erase_pending || erase == Erase::Yes;
     if (w->thread) {
         auto& q = QueueOf(*w->thread);
         if (std::find(q.paint_pending.begin(), q.paint_pending.end(), hwnd) == q.paint_pending.end())
             q.paint_pending.push_back(hwnd);
         m_device.Wake(*w->thread);
     }
-    if (children) {
+    if (children == Children::Include) {
         // A parent repaints over its children's places, so they paint again after it.
         for (HWND c : w->children) {
             const Window* cw = Find(c);
@@ -288,7 +288,7 @@ void WindowState::Invalidate(HWND hwnd, const RECT* rect, bool erase, bool child
             RECT overlap;
             if (IntersectRect(&overlap, &area, &cw->rect)) {
                 OffsetRect(&overlap, -cw->rect.left, -cw->rect.top);
-                Invalidate(c, &overlap, erase, true);
+                Invalidate(c, &overlap, erase, Children::Include);
             }
         }
     }

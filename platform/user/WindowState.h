@@ -103,7 +103,9 @@ public:
     HWND focus;
     HWND capture;
 
-    void Invalidate(HWND hwnd, const RECT* rect, bool erase, bool children);
+    enum class Erase : bool { No, Yes };
+    enum class Children : bool { Skip, Include };
+    void Invalidate(HWND hwnd, const RECT* rect, Erase erase, Children children);
     void ScreenChanged();
     std::uint64_t screen_version() const { return m_screenVersion; }
     std::condition_variable_any& screen_changed() { return m_screenChanged; }

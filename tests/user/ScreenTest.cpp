@@ -7,6 +7,9 @@
 #include "platform/user/WindowLock.h"
 #include "tests/common/DeviceFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using travona::testing::DeviceFixture;
@@ -72,6 +75,34 @@ TEST_F(ScreenTest, AHalfPaintedFrameNeverReachesTheScreen) {
         EXPECT_EQ(after.pixel(5, 5), kBlue);
         EXPECT_EQ(after.pixel(30, 20), kBlue);
     }
+}
+
+// A program thread paints whole frames, alternately red and blue, while the host composes: every
+// composed frame is one colour from corner to corner.
+TEST_F(ScreenTest, FramesPaintedOnAnotherThreadComposeWhole) {
+    std::atomic<bool> ready = false;
+    std::atomic<bool> done = false;
+    std::thread painter([&] {
+        ce::Device::HostScope scope(device());
+        const ce::HWND hwnd = MakeWindow();
+        ready = true;
+        for (int i = 0; i < 300; ++i) {
+            const ce::HDC dc = ce::GetDC(hwnd);
+            Fill(dc, {0, 0, 20, 30}, i % 2 ? kRed : kBlue);
+            Fill(dc, {20, 0, 40, 30}, i % 2 ? kRed : kBlue);
+            ce::ReleaseDC(hwnd, dc);
+        }
+        done = true;
+    });
+    while (!ready)
+        std::this_thread::yield();
+    int torn = 0;
+    while (!done) {
+        const ce::Surface shot = ce::ComposeScreen(device());
+        torn += shot.pixel(5, 5) != shot.pixel(35, 25);
+    }
+    painter.join();
+    EXPECT_EQ(torn, 0);
 }
 
 TEST_F(ScreenTest, ADcHandsOverOnlyWhatItCovers) {
