@@ -3,7 +3,7 @@
 #include "device/ScreenPicture.h"
 #include "device/ScreenPng.h"
 #include "platform/user/Screen.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <csignal>
 #include <unistd.h>
@@ -28,9 +28,7 @@ viewer::ScreenSize PhoneBackend::ScreenDimensions() {
 
 std::uint64_t PhoneBackend::ScreenVersion() {
     auto& device = m_phone.device();
-    auto& wm = device.service<ce::WindowManager>();
-    std::lock_guard guard(device.lock());
-    return wm.screen_version();
+    return ce::WindowLock(device)->screen_version();
 }
 
 bool PhoneBackend::WaitScreenChange(std::uint64_t seen, std::chrono::milliseconds timeout, std::stop_token stop) {

@@ -7,7 +7,7 @@
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Screen.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <charconv>
 #include <cstdio>
@@ -101,11 +101,11 @@ std::string FormatIsoTime(const ce::SYSTEMTIME& t) {
 }
 
 std::string WindowListing(ce::Device& device) {
-    auto& wm = device.service<ce::WindowManager>();
     std::map<ce::DWORD, std::string> exeNames;
     for (const auto& process : device.Processes())
         exeNames[process->id()] = Narrow(process->exe_name());
-    std::lock_guard guard(device.lock());
+    ce::WindowLock lock(device);
+    const ce::WindowState& wm = *lock;
     std::ostringstream out;
     std::function<void(ce::HWND, int)> list = [&](ce::HWND hwnd, int depth) {
         const ce::Window* w = wm.Find(hwnd);
@@ -268,8 +268,8 @@ void Console::RegisterBuiltins() {
         auto vk = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!vk || *vk < 1 || *vk > 254)
             return Fail("key takes a virtual-key code from 1 to 254.");
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), true);
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), false);
+        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Down);
+        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Up);
         return Ok();
     });
     Register("rotate", [](Console& c, const Args& a) {
