@@ -89,7 +89,6 @@ TEST_F(WindowCommandsTest, SendAndPostByEverySelector) {
     EXPECT_EQ(Console(std::string("send ") + handle + " 0x0E 0 0"), "4\n");
     EXPECT_EQ(Console("send class:DesktopExplorerWindow 0x0E 0 0"), "7\n");
     EXPECT_EQ(Console("send class:TWIN 0x0E 0 0"), "4\n");
-    // The first match in `windows` order is the one higher in the z-order.
     Console("send title:Same 0x402 1 2");
     Console(std::string("post ") + handle + " 0x403 3 4");
     Console("post class:lumidesk 0x404 5 6"); // a child window
@@ -97,8 +96,11 @@ TEST_F(WindowCommandsTest, SendAndPostByEverySelector) {
     const auto messages = Messages();
     for (const char* expected : {"window \"Same\" 1026 1 2", "window \"Same\" 1027 3 4", "lumidesk 1028 5 6"})
         EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << expected;
-    ce::Device::HostScope scope(device());
-    EXPECT_NE(lower, upper);
+    // The first match in `windows` order is the one higher in the z-order.
+    Console("post title:Same 0x10 0 0");
+    Idle();
+    EXPECT_FALSE(Exists(upper));
+    EXPECT_TRUE(Exists(lower));
 }
 
 struct RefusalCase {
