@@ -256,7 +256,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
         const MenuTemplate* menu = FindMenuTemplate(info->hInstRes, static_cast<WORD>(info->nToolBarId));
         if (!menu) {
-            SetLastError(1814); // ERROR_RESOURCE_NAME_NOT_FOUND
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return FALSE;
         }
         for (const auto& item : menu->items)

@@ -190,7 +190,7 @@ HICON LoadImage(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT)
     }
     const IconTemplate* art = FindIconTemplate(module, RESOURCE_ID(name));
     if (!art) {
-        SetLastError(1813); // ERROR_RESOURCE_TYPE_NOT_FOUND
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return HICON{};
     }
     const int size = std::max(cx, cy) > 0 ? std::max(cx, cy) : LargeIconSize();
