@@ -1,6 +1,7 @@
 #include "fingerscroll/ProcessFilter.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Toolhelp.h"
 
 #include <algorithm>
 #include <string_view>
@@ -10,7 +11,7 @@ namespace swipedeck {
 namespace {
 
 // Processes, threads, modules and heaps: the snapshot the phone's process walkers take.
-constexpr ce::DWORD kSnapshotEverything = 0xF;
+constexpr ce::DWORD kSnapshotEverything = ce::TH32CS_SNAPALL;
 
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
