@@ -11,6 +11,11 @@ WindowTable::Outcome WindowTable::Subclass(ce::HWND hwnd, ce::WNDPROC replacemen
     std::lock_guard guard(m_mutex);
     if (m_closed)
         return Outcome::Closed;
+    for (Entry& entry : m_entries)
+        if (entry.hwnd == hwnd) {
+            entry.found = true;
+            return Outcome::Kept;
+        }
     if (m_entries.size() >= kCapacity)
         return Outcome::Full;
     if (!ce::IsWindow(hwnd))
@@ -41,28 +46,42 @@ ce::WNDPROC WindowTable::PassOnProcedure(ce::HWND hwnd) const {
     return procedure;
 }
 
-std::vector<ce::WNDPROC> WindowTable::RestoreLocked() {
+std::vector<ce::WNDPROC> WindowTable::RestoreLocked(Which which) {
     // The replaced procedures come back from the windows and are dropped by the caller after the lock
     // is released: one may hold the last reference to the engine that owns this table.
     std::vector<ce::WNDPROC> replaced;
-    replaced.reserve(m_entries.size());
-    for (Entry& entry : m_entries)
+    std::erase_if(m_entries, [&](Entry& entry) {
+        if (which == Which::NotFound && entry.found)
+            return false;
         if (entry.hwnd && ce::IsWindow(entry.hwnd))
             replaced.push_back(ce::SetWindowLong(entry.hwnd, ce::GWL_WNDPROC, std::move(entry.saved)));
-    m_entries.clear();
+        return true;
+    });
     return replaced;
+}
+
+void WindowTable::BeginPass() {
+    std::lock_guard guard(m_mutex);
+    for (Entry& entry : m_entries)
+        entry.found = false;
+}
+
+void WindowTable::EndPass() {
+    std::unique_lock guard(m_mutex);
+    std::vector<ce::WNDPROC> replaced = RestoreLocked(Which::NotFound);
+    guard.unlock();
 }
 
 void WindowTable::RestoreAll() {
     std::unique_lock guard(m_mutex);
-    std::vector<ce::WNDPROC> replaced = RestoreLocked();
+    std::vector<ce::WNDPROC> replaced = RestoreLocked(Which::Everything);
     guard.unlock();
 }
 
 void WindowTable::Close() {
     std::unique_lock guard(m_mutex);
     m_closed = true;
-    std::vector<ce::WNDPROC> replaced = RestoreLocked();
+    std::vector<ce::WNDPROC> replaced = RestoreLocked(Which::Everything);
     guard.unlock();
 }
 

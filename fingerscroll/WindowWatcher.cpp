@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kMaxTopLevelWindows = 1024;
 
 void SubclassScreen(const std::shared_ptr<Engine>& engine) {
-    engine->window_table().RestoreAll();
+    WindowTable& table = engine->window_table();
+    table.BeginPass();
     engine->process_filter().Rebuild();
     std::vector<ce::HWND> windows;
     for (ce::HWND hwnd = ce::GetWindow(ce::GetDesktopWindow(), ce::GW_CHILD);
@@ -25,6 +26,7 @@ void SubclassScreen(const std::shared_ptr<Engine>& engine) {
     for (ce::HWND hwnd : windows)
         if (ce::IsWindow(hwnd) && ce::IsWindowVisible(hwnd) && !SubclassWindowTree(engine, hwnd))
             break;
+    table.EndPass();
 }
 
 } // namespace
