@@ -79,6 +79,22 @@ TEST_F(ProvisioningTest, ScreenOptionRewritesTheSettingsAndKeepsOtherLines) {
     EXPECT_THROW(Provision(false, std::pair{0, 320}), std::runtime_error);
 }
 
+TEST_F(ProvisioningTest, SwipedeckStartsAtBootAndItsSettingsAreTheUsers) {
+    Provision();
+    EXPECT_EQ(Read("Windows/StartUp/Swipedeck.lnk"), "38#\"\\Program Files\\Travona\\Swipedeck.exe\"\r\n");
+    EXPECT_EQ(Read("Program Files/Travona/Taskflip.EXE"), "TRAVONA-IMAGE taskflip\r\n");
+    EXPECT_EQ(Read("Windows/LongList.exe"), "TRAVONA-IMAGE longlist\r\n");
+    const std::string example = Read("Program Files/Travona/Slidewise.Cfg");
+    EXPECT_EQ(example.rfind("[Slidewise]\r\n", 0), 0u);
+    // The example names no program: every line but the section is a comment.
+    EXPECT_EQ(example.find("\nAPP"), std::string::npos);
+    EXPECT_EQ(example.find("\nONLY"), std::string::npos);
+
+    root.Put("Program Files/Travona/Slidewise.Cfg", "ONLY TRUE\r\nAPP Notes.exe\r\n");
+    Provision(/*force=*/true);
+    EXPECT_EQ(Read("Program Files/Travona/Slidewise.Cfg"), "ONLY TRUE\r\nAPP Notes.exe\r\n");
+}
+
 TEST(DeviceSettingsFile, MalformedValuesKeepTheirDefaults) {
     ScratchRoot root;
     struct Case {
