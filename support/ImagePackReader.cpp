@@ -107,24 +107,34 @@ ImagePackReader::InflateMask(std::span<const std::uint8_t> compressed, std::size
     return mask;
 }
 
+std::optional<std::vector<std::uint8_t>> ImagePackReader::ReadPng(const PackEntry& entry) {
+    return ReadBlock(entry.png_offset, entry.png_size);
+}
+
+MaskState ImagePackReader::ReadMask(const PackEntry& entry, std::size_t pixels, std::vector<std::uint8_t>& mask) {
+    mask.clear();
+    if (!entry.has_mask)
+        return MaskState::None;
+    const auto compressed = ReadBlock(entry.mask_offset, entry.mask_size);
+    if (!compressed)
+        return MaskState::Damaged;
+    auto inflated = InflateMask(*compressed, pixels);
+    if (!inflated)
+        return MaskState::Damaged;
+    mask = std::move(*inflated);
+    return MaskState::Whole;
+}
+
 std::optional<PackPicture> ImagePackReader::Load(const PackEntry& entry) {
-    const auto png = ReadBlock(entry.png_offset, entry.png_size);
+    const auto png = ReadPng(entry);
     if (!png)
         return std::nullopt;
     auto picture = DecodePng(*png);
     if (!picture)
         return std::nullopt;
-    PackPicture result{std::move(*picture), {}};
-    if (entry.has_mask) {
-        const auto compressed = ReadBlock(entry.mask_offset, entry.mask_size);
-        if (!compressed)
-            return std::nullopt;
-        auto mask =
-            InflateMask(*compressed, static_cast<std::size_t>(result.picture.width) * result.picture.height);
-        if (!mask)
-            return std::nullopt;
-        result.mask = std::move(*mask);
-    }
+    PackPicture result{std::move(*picture), {}, MaskState::None};
+    result.mask_state = ReadMask(
+        entry, static_cast<std::size_t>(result.picture.width) * result.picture.height, result.mask);
     return result;
 }
 

@@ -38,7 +38,7 @@ struct Header {
 };
 
 // The two phases that libpng may leave by a long jump hold nothing that needs destroying.
-bool ReadHeader(png_structp png, png_infop info, Header* header) {
+bool ReadHeader(png_structp png, png_infop info, ChannelOrder order, Header* header) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
@@ -56,6 +56,8 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     double fileGamma = 0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, kScreenGamma, fileGamma);
+    if (order == ChannelOrder::Bgr)
+        png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     header->width = png_get_image_width(png, info);
@@ -96,10 +98,10 @@ private:
 
 } // namespace
 
-std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
+bool DecodePngInto(std::span<const std::uint8_t> png, ChannelOrder order, const PngRowTarget& target) {
     Decoder decoder;
     if (!decoder)
-        return std::nullopt;
+        return false;
     MemoryStream stream(png);
     png_set_read_fn(decoder.png(), &stream, ReadFromStream);
     png_set_user_limits(decoder.png(), kMaxPictureSide, kMaxPictureSide);
@@ -107,24 +109,35 @@ std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
     png_set_chunk_malloc_max(decoder.png(), png.size() + 1);
 
     Header header;
-    if (!ReadHeader(decoder.png(), decoder.info(), &header))
-        return std::nullopt;
+    if (!ReadHeader(decoder.png(), decoder.info(), order, &header))
+        return false;
     const std::uint64_t width = header.width, height = header.height;
     if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
         header.channels != kRgbChannels || header.bit_depth != kEightBits ||
         header.row_bytes != width * kRgbChannels)
-        return std::nullopt;
+        return false;
     if (header.row_bytes * height > kMaxInflation * png.size())
-        return std::nullopt;
+        return false;
 
+    std::vector<std::uint8_t*> rows = target(static_cast<int>(width), static_cast<int>(height));
+    if (rows.size() != height)
+        return false;
+    return ReadImage(decoder.png(), rows.data());
+}
+
+std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
     RgbPicture picture;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.rows.resize(header.row_bytes * height);
-    std::vector<png_bytep> rows(height);
-    for (std::uint64_t y = 0; y < height; ++y)
-        rows[y] = picture.rows.data() + y * header.row_bytes;
-    if (!ReadImage(decoder.png(), rows.data()))
+    const auto intoPicture = [&picture](int width, int height) {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * kRgbChannels;
+        picture.width = width;
+        picture.height = height;
+        picture.rows.resize(rowBytes * static_cast<std::size_t>(height));
+        std::vector<std::uint8_t*> rows(static_cast<std::size_t>(height));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            rows[y] = picture.rows.data() + y * rowBytes;
+        return rows;
+    };
+    if (!DecodePngInto(png, ChannelOrder::Rgb, intoPicture))
         return std::nullopt;
     return picture;
 }
