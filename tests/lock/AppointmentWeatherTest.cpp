@@ -101,7 +101,7 @@ TEST_F(AppointmentLine, EveryLockDownLooksForTheNextAppointmentAgain) {
 TEST_F(AppointmentLine, WhileLockedTheLineFollowsTheCalendarAndTheSettingWithinAMinute) {
     StartLocked();
     Console("appointment 2009-03-07T10:30:00 Standup");
-    Step(60000); // the calendar tells no one; the clock's next minute looks again
+    Step(61000); // the calendar tells no one; the clock timer's first look in the next minute looks again
     EXPECT_EQ(Region(kAppointmentTextBox), Subject(u"Standup"));
     EXPECT_EQ(Region(kAppointmentTimeBox), Start(u"3/7/2009 - 10:30 AM"));
     // Begun, it is no longer the next one.

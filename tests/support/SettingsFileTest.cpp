@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RectCase{"-5,+3,1,1", {-5, 3, -5, 3}},                  // signs
                       RectCase{"1,2,3,4,5", {1, 2, 3, 5}},                    // a fifth field ends the height
                       RectCase{"x,2y,,7", {0, 2, -1, 8}},                     // no digits give 0
-                      RectCase{"0,0,99999999999,1", {0, 0, 2147483646, 0}})); // no overflow
+                      // no overflow: edges are held 2^20 from 0 at most
+                      RectCase{"0,0,99999999999,1", {0, 0, 1 << 20, 0}},
+                      RectCase{"2147483647,-2147483648,2147483647,-2147483648",
+                               {1 << 20, -(1 << 20), 1 << 20, -(1 << 20)}}));
 
 TEST(SettingsFile, MissingKeyGivesTheFallbackRectangle) {
     EXPECT_EQ(Loaded("A=1,2,3,4\n").ReadRect(u"B", kFallback), kFallback);
