@@ -1,7 +1,8 @@
 // Paints the lock screen from a fuzzed layout file: every element's rectangle comes from the input,
-// with the default skin's pictures, in all three of the screen's modes (the clock and lines, the call
-// panel, the message panel) and with a slider drag step. Whatever numbers the file holds, painting
-// must not overflow, read or write outside a bitmap, or fail to leave the frame in the back buffer.
+// with the default skin's pictures, in one of the screen's three modes (the clock and lines, the call
+// panel, the message panel; the input's first byte picks it) and with a slider drag step. Whatever numbers
+// the file holds, painting must not overflow, read or write outside a bitmap, or fail to leave the frame in
+// the back buffer.
 //
 // Booting a device for each input would cost a hundred times the paint, so one device and one set of
 // painting parts serve the whole run; only the layout is read anew.
@@ -74,9 +75,8 @@ public:
         Parts& p = *m_parts;
         p.skin.LoadElements();
         p.slider.FreeSnapshot(); // the strip may lie anywhere now
-        for (const lockveil::PaintMode mode :
-             {lockveil::PaintMode{}, lockveil::PaintMode{true, false}, lockveil::PaintMode{false, true}})
-            p.painter.DrawContent(p.back.dc(), mode, kWidth);
+        const std::uint8_t pick = size > 0 ? data[0] % 3 : 0;
+        p.painter.DrawContent(p.back.dc(), lockveil::PaintMode{pick == 1, pick == 2}, kWidth);
         const int left = p.skin[lockveil::ELEMENT_SLIDEBAR].left;
         p.slider.DrawSlider(m_window, left, left + 7, true);
         Require(ce::BitBlt(m_window, 0, 0, kWidth, kHeight, p.back.dc(), 0, 0, ce::SRCCOPY));

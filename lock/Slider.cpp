@@ -206,14 +206,16 @@ bool Slider::MeasureCaption(ce::HDC dc) {
     std::vector<CaptionPixel> pixels;
     // Only the columns over the strip count; the others would fall outside it.
     const int first = std::max(0, -g.caption_left);
-    const int last = static_cast<int>(std::min<std::int64_t>(width, std::int64_t{m_strip.width()} - g.caption_left));
+    const int last =
+        static_cast<int>(std::min<std::int64_t>(width, std::int64_t{m_strip.width()} - g.caption_left));
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* in = text.bits() + static_cast<std::ptrdiff_t>(row) * text.stride();
         for (int col = first; col < last; ++col) {
             const std::uint8_t* p = in + col * kBytesPerPixel;
             if ((p[0] | p[1] | p[2]) == 0)
                 continue;
-            const auto offset = static_cast<std::uint32_t>(row * m_strip.stride() + (g.caption_left + col) * kBytesPerPixel);
+            const auto offset =
+                static_cast<std::uint32_t>(row * m_strip.stride() + (g.caption_left + col) * kBytesPerPixel);
             pixels.push_back(CaptionPixel{offset, {p[0], p[1], p[2]}});
         }
     }
@@ -248,15 +250,19 @@ void Slider::MeasureKnob() {
     const support::SkinImage* knob = m_skin.Picture(IMAGE_KNOB);
     std::vector<KnobRun> runs;
     const ce::COLORREF key = TopLeftColour(*knob);
-    const std::uint8_t keyPixel[kBytesPerPixel] = {ce::GetBValue(key), ce::GetGValue(key), ce::GetRValue(key)};
+    const std::uint8_t keyPixel[kBytesPerPixel] = {ce::GetBValue(key), ce::GetGValue(key),
+                                                   ce::GetRValue(key)};
     for (int row = 0; row < knob->height(); ++row) {
-        const std::uint8_t* in = knob->bits() + static_cast<std::ptrdiff_t>(knob->height() - 1 - row) * knob->stride();
+        const std::uint8_t* in =
+            knob->bits() + static_cast<std::ptrdiff_t>(knob->height() - 1 - row) * knob->stride();
         int col = 0;
         while (col < knob->width()) {
-            while (col < knob->width() && std::memcmp(in + col * kBytesPerPixel, keyPixel, kBytesPerPixel) == 0)
+            while (col < knob->width() &&
+                   std::memcmp(in + col * kBytesPerPixel, keyPixel, kBytesPerPixel) == 0)
                 ++col;
             const int first = col;
-            while (col < knob->width() && std::memcmp(in + col * kBytesPerPixel, keyPixel, kBytesPerPixel) != 0)
+            while (col < knob->width() &&
+                   std::memcmp(in + col * kBytesPerPixel, keyPixel, kBytesPerPixel) != 0)
                 ++col;
             if (col > first)
                 runs.push_back(KnobRun{row, first, col - first});
@@ -279,7 +285,8 @@ void Slider::PutKnob(int knobX) {
         const std::uint8_t* in = knob->bits() +
                                  static_cast<std::ptrdiff_t>(knob->height() - 1 - run.row) * knob->stride() +
                                  (from - knobX) * kBytesPerPixel;
-        std::uint8_t* out = m_strip.bits() + static_cast<std::ptrdiff_t>(height - 1 - run.row) * m_strip.stride() +
+        std::uint8_t* out = m_strip.bits() +
+                            static_cast<std::ptrdiff_t>(height - 1 - run.row) * m_strip.stride() +
                             from * kBytesPerPixel;
         std::memcpy(out, in, static_cast<std::size_t>(to - from) * kBytesPerPixel);
     }

@@ -163,7 +163,8 @@ ce::RECT SettingsFile::ReadRect(std::u16string_view key, const ce::RECT& fallbac
     std::array<std::int64_t, kRectFields> n{};
     for (std::size_t i = 0; i < n.size(); ++i)
         n[i] = ToInteger(Trim(fields[i]));
-    return {ToCoordinate(n[0]), ToCoordinate(n[1]), ToCoordinate(n[0] + n[2] - 1), ToCoordinate(n[1] + n[3] - 1)};
+    return {ToCoordinate(n[0]), ToCoordinate(n[1]), ToCoordinate(n[0] + n[2] - 1),
+            ToCoordinate(n[1] + n[3] - 1)};
 }
 
 } // namespace support

@@ -265,7 +265,8 @@ SkinImage::Decode SkinImage::DecodeFrom(std::span<const std::uint8_t> png, std::
         // The decoder writes top-down rows; the bitmap keeps them bottom-up.
         rows.resize(static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y)
-            rows[static_cast<std::size_t>(y)] = m_bits + static_cast<std::ptrdiff_t>(height - 1 - y) * stride();
+            rows[static_cast<std::size_t>(y)] =
+                m_bits + static_cast<std::ptrdiff_t>(height - 1 - y) * stride();
         return rows;
     };
     if (DecodePngInto(png, ChannelOrder::Bgr, intoBitmap))
@@ -279,7 +280,8 @@ bool SkinImage::CopyFrom(const SkinImage& other, ce::HDC dc) {
         FreeBitmap();
         return false;
     }
-    std::memcpy(m_bits, other.m_bits, static_cast<std::size_t>(stride()) * static_cast<std::size_t>(m_height));
+    std::memcpy(m_bits, other.m_bits,
+                static_cast<std::size_t>(stride()) * static_cast<std::size_t>(m_height));
     m_mask = other.m_mask;
     return true;
 }
@@ -362,10 +364,12 @@ private:
             Problem(entry, u"does not decode");
             return false;
         }
-        m_pixelsLeft -= static_cast<std::uint64_t>(loaded.width()) * static_cast<std::uint64_t>(loaded.height());
+        m_pixelsLeft -=
+            static_cast<std::uint64_t>(loaded.width()) * static_cast<std::uint64_t>(loaded.height());
         std::vector<std::uint8_t> mask;
         const MaskState state = m_pack.ReadMask(
-            entry, static_cast<std::size_t>(loaded.width()) * static_cast<std::size_t>(loaded.height()), mask);
+            entry, static_cast<std::size_t>(loaded.width()) * static_cast<std::size_t>(loaded.height()),
+            mask);
         if (state == MaskState::Damaged)
             Problem(entry, u"has a damaged mask and is drawn without it");
         loaded.set_mask(std::move(mask));
@@ -390,7 +394,8 @@ private:
     }
 
     void Problem(const PackEntry& entry, std::u16string_view what) {
-        m_problems.push_back(u"Pack " + m_path + u": picture " + Decimal(entry.id) + u" " + std::u16string(what));
+        m_problems.push_back(u"Pack " + m_path + u": picture " + Decimal(entry.id) + u" " +
+                             std::u16string(what));
     }
 
     const std::u16string& m_path;

@@ -58,7 +58,8 @@ int DrawRun(Canvas& canvas, const DeviceContext::State& state, int x, int y, con
         if (const auto& bitmap = glyphs[i].bitmap) {
             const int left = origin.x + pen + bitmap->left;
             const int top = origin.y + baseline - bitmap->top;
-            canvas.BlendMap(left, top, bitmap->width, bitmap->rows, bitmap->coverage.data(), state.text_colour);
+            canvas.BlendMap(left, top, bitmap->width, bitmap->rows, bitmap->coverage.data(),
+                            state.text_colour);
         }
         if (!run.underlined.empty() && run.underlined[i])
             canvas.Fill(RECT{pen, baseline + m.underline_offset, pen + advance,

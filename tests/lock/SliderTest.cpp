@@ -129,7 +129,8 @@ TEST_F(LockSlider, TheCaptionHasNoFringeAndFadesOutByTheMiddle) {
     // Once the knob passes the middle of the screen the caption is gone.
     Down(kPressX);
     Move(kPressX + 120);
-    const ce::RECT right{skin::kSlideBar.left + 120 + skin::kKnobWidth, caption.top, caption.right, caption.bottom};
+    const ce::RECT right{skin::kSlideBar.left + 120 + skin::kKnobWidth, caption.top, caption.right,
+                         caption.bottom};
     const ce::Surface faded = Region(right);
     for (int y = 0; y < faded.height(); ++y)
         for (int x = 0; x < faded.width(); ++x)

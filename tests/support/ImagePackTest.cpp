@@ -208,23 +208,27 @@ std::vector<HostileCase> HostileCases() {
         {"png beyond the file", RawPack(1, {{0, at + 8, size, 0, 0, 1}}, png)},
         {"png size past the end", RawPack(1, {{0, at, 0xFFFFFFF0u, 0, 0, 1}}, png)},
         {"png offset far out", RawPack(1, {{0, 0xFFFFFFFFu, 16, 0, 0, 1}}, png)},
-        {"mask beyond the file", RawPack(1, {{1, at, size, at + size, 0x7FFFFFFF, 1}}, png), Yields::PictureWithoutMask},
+        {"mask beyond the file", RawPack(1, {{1, at, size, at + size, 0x7FFFFFFF, 1}}, png),
+         Yields::PictureWithoutMask},
         {"empty png", RawPack(1, {{0, at, 0, 0, 0, 1}}, png)},
         {"truncated png", PackOf(truncated, std::nullopt, 0)},
         {"not a png", PackOf(Bytes(64, 0xAB), std::nullopt, 0)},
         {"mask short of width x height", PackOf(png, Compress(Bytes(15, 255))), Yields::PictureWithoutMask},
-        {"mask inflating past its limit", PackOf(png, Compress(Bytes(support::kMaxMaskBytes + 1, 255))), Yields::PictureWithoutMask},
+        {"mask inflating past its limit", PackOf(png, Compress(Bytes(support::kMaxMaskBytes + 1, 255))),
+         Yields::PictureWithoutMask},
         {"mask that is no zlib stream", PackOf(png, Bytes(40, 0x5A)), Yields::PictureWithoutMask},
-        {"mask cut short", PackOf(png,
-                                  [] {
-                                      Bytes m = Compress(Bytes(4096, 7));
-                                      m.resize(m.size() / 2);
-                                      return m;
-                                  }()),
+        {"mask cut short",
+         PackOf(png,
+                [] {
+                    Bytes m = Compress(Bytes(4096, 7));
+                    m.resize(m.size() / 2);
+                    return m;
+                }()),
          Yields::PictureWithoutMask},
         {"header claims 2048 x 2048", PackOf(Claiming(2048, 2048), std::nullopt, 0)},
         {"header claims 100000 wide", PackOf(Claiming(100000, 1), std::nullopt, 0)},
-        {"masked picture too big for any mask", PackOf(SolidPng(500, 500, 0), Compress(Bytes(250000, 1))), Yields::PictureWithoutMask},
+        {"masked picture too big for any mask", PackOf(SolidPng(500, 500, 0), Compress(Bytes(250000, 1))),
+         Yields::PictureWithoutMask},
     };
 }
 

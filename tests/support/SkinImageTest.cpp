@@ -130,11 +130,11 @@ TEST_F(SkinImageOnDevice, ADamagedMaskLeavesThePictureWithoutItsMask) {
     payload.insert(payload.end(), shortMask.begin(), shortMask.end());
     const std::uint32_t base = PayloadOffset(2);
     const auto pngSize = static_cast<std::uint32_t>(png.size());
-    const std::u16string pack = Pack(RawPack(
-        2,
-        {{1, base, pngSize, base + pngSize, 5, 4},
-         {1, base, pngSize, base + pngSize + 5, static_cast<std::uint32_t>(shortMask.size()), 5}},
-        payload));
+    const std::u16string pack = Pack(
+        RawPack(2,
+                {{1, base, pngSize, base + pngSize, 5, 4},
+                 {1, base, pngSize, base + pngSize + 5, static_cast<std::uint32_t>(shortMask.size()), 5}},
+                payload));
 
     for (const std::int32_t id : {4, 5}) {
         SkinImage single;
@@ -163,7 +163,8 @@ TEST_F(SkinImageOnDevice, SharedBytesDecodeOnceAndAPacksPixelsAreBounded) {
     std::vector<RawEntry> sameId(3000, RawEntry{0, base, static_cast<std::uint32_t>(big.size()), 0, 0, 9});
     support::ImageTable one;
     one[9];
-    const support::PackLoadResult repeated = support::LoadTableFromPack(Pack(RawPack(3000, sameId, big)), one);
+    const support::PackLoadResult repeated =
+        support::LoadTableFromPack(Pack(RawPack(3000, sameId, big)), one);
     EXPECT_TRUE(one[9].has_bitmap());
     EXPECT_TRUE(repeated.problems.empty());
 
