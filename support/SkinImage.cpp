@@ -393,9 +393,12 @@ private:
         m_holder.emplace(bytes, id);
     }
 
+    // Once for each picture and kind of problem, however many entries repeat it.
     void Problem(const PackEntry& entry, std::u16string_view what) {
-        m_problems.push_back(u"Pack " + m_path + u": picture " + Decimal(entry.id) + u" " +
-                             std::u16string(what));
+        std::u16string line =
+            u"Pack " + m_path + u": picture " + Decimal(entry.id) + u" " + std::u16string(what);
+        if (m_reported.insert(line).second)
+            m_problems.push_back(std::move(line));
     }
 
     const std::u16string& m_path;
@@ -405,6 +408,7 @@ private:
     std::uint64_t m_pixelsLeft = kMaxPackPixels;
     std::map<EntryBytes, std::int32_t> m_holder;
     std::vector<std::u16string> m_problems;
+    std::set<std::u16string> m_reported;
 };
 
 } // namespace
