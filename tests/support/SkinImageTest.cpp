@@ -163,6 +163,7 @@ TEST_F(SkinImageOnDevice, SharedBytesDecodeOnceAndAPacksPixelsAreBounded) {
     std::vector<RawEntry> sameId(3000, RawEntry{0, base, static_cast<std::uint32_t>(big.size()), 0, 0, 9});
     support::ImageTable one;
     one[9];
+    one[10]; // not in the pack, so the load goes through every entry
     const support::PackLoadResult repeated =
         support::LoadTableFromPack(Pack(RawPack(3000, sameId, big)), one);
     EXPECT_TRUE(one[9].has_bitmap());
