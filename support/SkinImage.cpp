@@ -310,9 +310,9 @@ bool SkinImage::LoadFromPack(const std::u16string& packPath, std::int32_t id) {
 
 namespace {
 
-// The bytes an entry points at; entries that agree on all of them give the same picture.
 constexpr std::u16string_view kOverBudget = u"refused: the pack's pictures would pass their pixel bound";
 
+// The bytes an entry points at; entries that agree on all of them give the same picture.
 using EntryBytes = std::tuple<bool, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
 
 EntryBytes BytesOf(const PackEntry& entry) {
@@ -326,7 +326,8 @@ public:
     TableLoad(const std::u16string& packPath, ImagePackReader& pack, ImageTable& table, ce::HDC dc)
         : m_path(packPath), m_pack(pack), m_table(table), m_dc(dc) {}
 
-    // Loads the entry into the table's picture of its id; false when nothing changed for it.
+    // Loads the entry into the table's picture of its id (copying a picture that already holds the
+    // same bytes, or decoding them); false when it could not, which leaves the picture as it was.
     bool Take(const PackEntry& entry, SkinImage& picture) {
         const EntryBytes bytes = BytesOf(entry);
         const auto held = m_holder.find(bytes);
