@@ -59,6 +59,8 @@ private:
     ce::LRESULT OnDisplaySettings(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnCallStarted(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnCallEnded(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnCallConnected(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnHotKey(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnWeatherValues(ce::WPARAM wParam, ce::LPARAM lParam);
 
     void ShowLockScreen();
@@ -83,7 +85,7 @@ private:
     void InvalidateRows(std::initializer_list<int> elements) const;
     void InvalidateWeather() const;
 
-    static const std::array<ce::ui::MessageEntry<CMainFrame>, 22> kMessageMap;
+    static const std::array<ce::ui::MessageEntry<CMainFrame>, 24> kMessageMap;
 
     LockSkin m_skin;
     StatusValues m_status;
