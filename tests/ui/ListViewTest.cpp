@@ -174,5 +174,58 @@ TEST_F(ListViewTest, ATapSelectsAndClicksAndATapOnTheBoxTogglesIt) {
     EXPECT_EQ(Send(ce::LVM_GETSELECTIONMARK, 0, 0), 2);
 }
 
+// A list of owner-drawn fixed rows made by a test window: its parent gives the row height once and
+// draws each row that shows.
+class OwnerDrawnListTest : public DeviceFixture {
+protected:
+    bool BootShell() const override { return false; }
+};
+
+TEST_F(OwnerDrawnListTest, TheParentMeasuresOnceAndDrawsEveryRowThatShows) {
+    ce::Device::HostScope scope(device());
+    ce::InitCommonControls();
+    std::vector<std::string> seen;
+    ce::WNDCLASS wc;
+    wc.lpszClassName = u"Owner";
+    wc.lpfnWndProc = [&seen](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) -> ce::LRESULT {
+        if (m == ce::WM_MEASUREITEM) {
+            auto* measure = reinterpret_cast<ce::MEASUREITEMSTRUCT*>(l);
+            seen.push_back("measure " + std::to_string(measure->CtlID));
+            measure->itemHeight = 40;
+            return ce::TRUE;
+        }
+        if (m == ce::WM_DRAWITEM) {
+            const auto* draw = reinterpret_cast<const ce::DRAWITEMSTRUCT*>(l);
+            seen.push_back("draw " + std::to_string(draw->itemID) + " at " + std::to_string(draw->rcItem.top) +
+                           (draw->itemState & ce::ODS_SELECTED ? " selected" : ""));
+            return ce::TRUE;
+        }
+        return ce::DefWindowProc(h, m, w, l);
+    };
+    ce::RegisterClass(&wc);
+    const ce::HWND parent = ce::CreateWindowEx(0, u"Owner", u"Owner", ce::WS_VISIBLE, 0, 0, 240, 100, ce::HWND{},
+                                               ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+    const ce::HWND list = ce::CreateWindowEx(
+        0, ce::WC_LISTVIEW, u"", ce::WS_CHILD | ce::WS_VISIBLE | ce::LVS_REPORT | ce::LVS_OWNERDRAWFIXED | ce::LVS_SHOWSELALWAYS |
+            ce::LVS_NOCOLUMNHEADER,
+        0, 0, 240, 100, parent, ce::HMENU{7}, ce::HINSTANCE{}, nullptr);
+    ASSERT_TRUE(list);
+    for (int i = 0; i < 5; ++i) {
+        ce::LVITEM item;
+        item.iItem = i;
+        ce::SendMessage(list, ce::LVM_INSERTITEM, 0, reinterpret_cast<ce::LPARAM>(&item));
+    }
+    ce::LVITEM state;
+    state.state = state.stateMask = ce::LVIS_SELECTED;
+    ce::SendMessage(list, ce::LVM_SETITEMSTATE, 1, reinterpret_cast<ce::LPARAM>(&state));
+    EXPECT_EQ(ce::SendMessage(list, ce::LVM_GETCOUNTPERPAGE, 0, 0), 2);
+    ASSERT_FALSE(seen.empty());
+    seen.resize(1); // the measure at creation; rows drawn from here on
+    ce::InvalidateRect(list, nullptr, ce::FALSE);
+    ce::UpdateWindow(list);
+    EXPECT_EQ(seen, (std::vector<std::string>{"measure 7", "draw 0 at 0", "draw 1 at 40 selected", "draw 2 at 80"}));
+    ce::DestroyWindow(parent);
+}
+
 } // namespace
 } // namespace travona::testing
