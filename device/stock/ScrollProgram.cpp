@@ -5,6 +5,7 @@
 #include "device/stock/StandInLog.h"
 #include "platform/shell/MenuBar.h"
 #include "platform/shell/ShellApi.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
 
 namespace travona::stock {
@@ -92,8 +93,12 @@ ce::LRESULT ScrollProgram::WindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARA
         Layout();
         return 0;
     case ce::WM_COMMAND:
-        if (ce::LOWORD(wParam) == kScrollProgramDone)
+        if (ce::LOWORD(wParam) == kScrollProgramDone) {
             ce::DestroyWindow(hwnd);
+        } else if (ce::LOWORD(wParam) == kScrollProgramTop) {
+            ce::SendMessage(m_control, ce::WM_VSCROLL, ce::SB_TOP, 0);
+            ce::SendMessage(m_control, ce::WM_HSCROLL, ce::SB_LEFT, 0);
+        }
         return 0;
     case ce::WM_NOTIFY:
         if (const auto* note = reinterpret_cast<const ce::NMHDR*>(lParam); note && note->hwndFrom == m_control)

@@ -1,10 +1,11 @@
 #pragma once
 // The frame of the phone's scrollable programs (device/stock/ScrollPrograms.h): a titled window
 // between the taskbar and a soft-key menu bar, filled by one control that the program makes and
-// fills, a message loop, and the end when "Done" is pressed or the window closes. A list's clicks
-// (NM_CLICK -2, NM_DBLCLK -3) and activations (LVN_ITEMACTIVATE -114) are written to the stand-ins'
-// log (device/stock/StandInLog.h) as "NAME 78 ITEM CODE", so a script or a test sees which row was
-// tapped and in what order the notifications came.
+// fills, a message loop, "Top" bringing the control back to its start, and the end when "Done" is
+// pressed or the window closes. A list's clicks (NM_CLICK -2, NM_DBLCLK -3) and activations
+// (LVN_ITEMACTIVATE -114) are written to the stand-ins' log (device/stock/StandInLog.h) as
+// "NAME 78 ITEM CODE", so a script or a test sees which row was tapped and in what order the
+// notifications came.
 
 #include "platform/kernel/Types.h"
 #include "platform/user/CommonControls.h"

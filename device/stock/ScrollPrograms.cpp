@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::array kSoftKeys = {
     ce::MenuItemTemplate{kScrollProgramDone, u"Done"},
-    ce::MenuItemTemplate{kScrollProgramMenu, u"Menu"},
+    ce::MenuItemTemplate{kScrollProgramTop, u"Top"},
 };
 constexpr std::array kMenus = {ce::MenuTemplate{1, kSoftKeys}};
 constexpr ce::ResourceTable kResources{{}, kMenus, {}};

@@ -174,6 +174,17 @@ TEST_F(ListViewTest, ATapSelectsAndClicksAndATapOnTheBoxTogglesIt) {
     EXPECT_EQ(Send(ce::LVM_GETSELECTIONMARK, 0, 0), 2);
 }
 
+TEST_F(ListViewTest, TheSoftKeysBringTheListBackToItsTopAndEndTheProgram) {
+    Send(ce::WM_VSCROLL, ce::MAKEWPARAM(ce::SB_THUMBPOSITION, 120), 0);
+    Console("key 0x71");
+    Idle();
+    EXPECT_EQ(Vertical().nPos, 0);
+    Console("key 0x70");
+    Idle();
+    ce::Device::HostScope scope(device());
+    EXPECT_FALSE(ce::IsWindow(list));
+}
+
 // A list of owner-drawn fixed rows made by a test window: its parent gives the row height once and
 // draws each row that shows.
 class OwnerDrawnListTest : public DeviceFixture {
