@@ -1,10 +1,11 @@
 // Console commands that the emulator's other modules contribute: phone conditions, contacts and the
-// calendar, the phone's radio and volumes, settings, telephony, the weather line, the network and test windows.
+// calendar, the phone's radio and volumes, settings, telephony, the weather line, the network, test windows and scroll positions.
 
 #include "device/console/ConditionCommands.h"
 #include "device/console/Console.h"
 #include "device/console/ContactCommands.h"
 #include "device/console/PhoneCommands.h"
+#include "device/console/ScrollCommands.h"
 #include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherCommands.h"
@@ -17,6 +18,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
+    RegisterScrollCommands(console);
     RegisterSettingsCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);

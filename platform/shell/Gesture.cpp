@@ -19,7 +19,8 @@ enum class Stylus { Held, Gone };
 // Whether a stylus message already queued for the thread ends the hold: a lift, a new touch-down,
 // or a move beyond the slop from `down` (screen coordinates). Lock held.
 Stylus LookAtQueue(WindowState& wm, Thread& self, POINT down, int slop) {
-    for (const MSG& m : wm.QueueOf(self).posted) {
+    for (const auto& posted : wm.QueueOf(self).posted) {
+        const MSG& m = posted.msg;
         if (m.message == WM_LBUTTONUP || m.message == WM_LBUTTONDOWN)
             return Stylus::Gone;
         if (m.message != WM_MOUSEMOVE || !wm.Find(m.hwnd))
