@@ -31,10 +31,10 @@ ce::DWORD StateDword(ce::HKEY root, const char16_t* key, const char16_t* name) {
 
 Console::Handler CountCommand(const char* name, ce::HKEY root, const char16_t* key, const char16_t* value) {
     return [=](Console&, const Console::Args& a) {
-        auto n = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
-        if (!n || *n < 0 || *n > 0x7FFFFFFF)
-            return Fail(std::string(name) + " takes a count from 0 upwards.");
-        SetStateDword(root, key, value, static_cast<ce::DWORD>(*n));
+        const auto n = a.size() == 2 ? ParseCount(a[1]) : std::nullopt;
+        if (!n)
+            return Fail(std::string(name) + " takes a count from 0 to 2147483647.");
+        SetStateDword(root, key, value, *n);
         return Ok();
     };
 }
@@ -43,30 +43,36 @@ Console::Handler CountCommand(const char* name, ce::HKEY root, const char16_t* k
 
 void RegisterConditionCommands(Console& console) {
     using namespace phone_state;
-    console.Register("battery", [](Console& c, const Console::Args& a) {
+    console.Register({"battery", "battery PCT\nThe battery percentage, 0 to 100, announced as the power manager does.",
+                      [](Console& c, const Console::Args& a) {
         auto pct = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!pct || *pct < 0 || *pct > 100)
             return Fail("battery takes a percentage from 0 to 100.");
         c.device().service<ce::PowerManager>().SetBattery(static_cast<int>(*pct));
         return Ok();
-    });
-    console.Register("power", [](Console& c, const Console::Args& a) {
+    }});
+    console.Register({"power", "power FLAGS STATE-NAME\nA power transition: its flag word and the new state's name, such "
+                               "as power 0x00200000 suspend.",
+                      [](Console& c, const Console::Args& a) {
         auto flags = a.size() == 3 ? ParseNumber(a[1]) : std::nullopt;
         if (!flags || *flags < 0 || *flags > 0xFFFFFFFFLL)
             return Fail("power takes the transition's flags and the new state's name, such as power 0x00200000 suspend.");
         c.device().service<ce::PowerManager>().Transition(static_cast<ce::DWORD>(*flags), ce::Utf8ToWide(a[2]));
         return Ok();
-    });
-    console.Register("signal", [](Console&, const Console::Args& a) {
+    }});
+    console.Register({"signal", "signal RAW\nThe raw signal strength, 0 to 100.", [](Console&, const Console::Args& a) {
         auto raw = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!raw || *raw < 0 || *raw > 100)
             return Fail("signal takes the raw strength from 0 to 100.");
         SetStateDword(ce::HKEY_LOCAL_MACHINE, kPhoneKey, kSignalStrengthRaw, static_cast<ce::DWORD>(*raw));
         return Ok();
-    });
-    console.Register("sms", CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue));
-    console.Register("email", CountCommand("email", ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue));
-    console.Register("missed", CountCommand("missed", ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount));
+    }});
+    console.Register({"sms", "sms N\nThe unread SMS count, as the phone shell publishes it.",
+                      CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue)});
+    console.Register({"email", "email N\nThe unread e-mail count.",
+                      CountCommand("email", ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue)});
+    console.Register({"missed", "missed N\nThe missed-call count.",
+                      CountCommand("missed", ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount)});
     console.AddStatusSource([](ce::Device& device) {
         std::vector<std::pair<std::string, std::string>> status;
         status.emplace_back("battery", std::to_string(device.service<ce::PowerManager>().battery_percent()));
