@@ -377,6 +377,10 @@ int main(int argc, char** argv) {
         at += TakesValue(all[at]) ? 2 : 1;
     const Args leading(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(at, all.size())));
     const bool askedForHelp = std::ranges::any_of(leading, [](const std::string& a) { return a == "--help" || a == "-h"; });
+    if (at > all.size()) {
+        std::cerr << "travona: " << all.back() << " needs a value.\n";
+        return kExitUsage;
+    }
     if (at >= all.size()) {
         if (!leading.empty() && !askedForHelp) {
             std::cerr << "travona: the command is missing after the options; see travona --help.\n";
