@@ -1,5 +1,6 @@
 #include "device/viewer/ViewerServer.h"
 
+#include "device/console/Console.h"
 #include "device/viewer/PageAssets.h"
 #include "device/viewer/RequestGuard.h"
 #include "device/viewer/ViewerEndpoint.h"
@@ -143,9 +144,11 @@ std::string ViewerServer::Start() {
         });
     server.Get("/",
                [this](const auto& request, auto& response) { ServePage(request, response, "index.html"); });
-    for (const char* name : {"index.html", "viewer.css", "viewer.js"})
-        server.Get(std::string("/") + name,
-                   [this, name](const auto& request, auto& response) { ServePage(request, response, name); });
+    // The page's modules and sheets by name; only what is embedded is found.
+    server.Get(R"(/([A-Za-z0-9_-]+\.(?:html|css|js)))", [this](const auto& request, auto& response) {
+        const std::string name = request.matches[1];
+        ServePage(request, response, name.c_str());
+    });
     server.Get("/api/screen",
                [this](const auto& request, auto& response) { ServeScreen(request, response); });
     server.Post("/api/command",
@@ -254,21 +257,59 @@ void ViewerServer::ServeScreen(const httplib::Request& request, httplib::Respons
 void ViewerServer::ServeCommand(const httplib::Request& request, httplib::Response& response) {
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
     const auto args = body.is_object() ? body.find("args") : body.end();
-    if (!body.is_object() || args == body.end() || !args->is_array() || args->empty() ||
-        !std::ranges::all_of(*args, [](const auto& arg) { return arg.is_string(); })) {
-        Answer(response, false, "the request needs {\"args\": [\"command\", ...]} with the command's words.",
+    const auto line = body.is_object() ? body.find("line") : body.end();
+    std::vector<std::string> words;
+    if (line != body.end() && line->is_string() && args == body.end()) {
+        // A line as a person types it, split here by the console's own rules so that the page
+        // never reads the words differently from a script.
+        auto split = Console::SplitLine(line->template get<std::string>());
+        if (!split) {
+            Answer(response, false, "A quoted argument is not closed.");
+            return;
+        }
+        if (split->empty()) {
+            Answer(response, true, "");
+            return;
+        }
+        words = std::move(*split);
+    } else if (args != body.end() && args->is_array() && !args->empty() &&
+               std::ranges::all_of(*args, [](const auto& arg) { return arg.is_string(); }) &&
+               line == body.end()) {
+        for (const auto& arg : *args)
+            words.push_back(arg.template get<std::string>());
+    } else {
+        Answer(response, false,
+               "the request needs {\"args\": [\"command\", ...]} with the command's words, or {\"line\": "
+               "\"command ...\"}.",
                HTTP_BAD_REQUEST);
         return;
     }
-    std::vector<std::string> words;
-    for (const auto& arg : *args)
-        words.push_back(arg.template get<std::string>());
     if (const auto refusal = HostFileRefusal(words)) {
         Answer(response, false, *refusal);
         return;
     }
     const auto result = m_backend.Execute(words);
-    Answer(response, result.ok, result.text);
+    const auto split = body.find("split");
+    if (split == body.end() || !split->is_boolean() || !split->template get<bool>()) {
+        Answer(response, result.ok, result.text);
+        return;
+    }
+    // Listings whose lines are console words (`windows`, `cities`, `settings`): each line as its words,
+    // with the blanks it starts with, which `windows` indents by.
+    nlohmann::json lines = nlohmann::json::array();
+    std::size_t from = 0;
+    while (from < result.text.size()) {
+        auto end = result.text.find('\n', from);
+        if (end == std::string::npos)
+            end = result.text.size();
+        const std::string text = result.text.substr(from, end - from);
+        const auto lineWords = Console::SplitLine(text);
+        lines.push_back({{"indent", text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' ')},
+                         {"words", lineWords ? *lineWords : std::vector<std::string>{text}}});
+        from = end + 1;
+    }
+    response.status = HTTP_OK;
+    response.set_content(nlohmann::json{{"ok", result.ok}, {"text", result.text}, {"lines", lines}}.dump(), JSON);
 }
 
 } // namespace travona::viewer
