@@ -39,6 +39,23 @@ void FindShortcuts(const ce::FileSystem& files, const std::u16string& folder, in
     }
 }
 
+// An executable whose image the device has; a suite program not built yet has its file but no
+// image, and would only fail to start.
+bool Startable(ce::Device& device, const std::u16string& path) {
+    constexpr std::string_view kImageMagic = "TRAVONA-IMAGE ";
+    const auto host = device.files().Resolve(path, ce::FileSystem::ResolveMode::MustExist);
+    if (!host)
+        return false;
+    std::ifstream in(*host, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    if (line.rfind(kImageMagic, 0) != 0)
+        return false;
+    return device.FindImage(ce::Utf8ToWide(line.substr(kImageMagic.size()))) != nullptr;
+}
+
 std::string Join(const Args& args, std::size_t from) {
     std::string out;
     for (std::size_t i = from; i < args.size(); ++i)
@@ -106,14 +123,21 @@ ConsoleResult Messages(Console& c, const Args& a) {
 
 std::vector<std::u16string> OpenablePrograms(ce::Device& device) {
     const ce::FileSystem& files = device.files();
+    std::vector<std::u16string> shortcuts;
+    FindShortcuts(files, std::u16string(kStartMenu), 0, shortcuts);
     std::vector<std::u16string> found;
-    FindShortcuts(files, std::u16string(kStartMenu), 0, found);
+    for (const std::u16string& path : shortcuts) {
+        const auto shortcut = ReadShortcut(device, path);
+        if (shortcut && Startable(device, shortcut->target))
+            found.push_back(path);
+    }
     for (std::u16string_view folder : kProgramFolders) {
         std::vector<ce::FileSystem::Entry> entries;
         if (files.Find(std::u16string(folder) + u"\\*.exe", entries) != ce::ERROR_SUCCESS)
             continue;
         for (const auto& entry : entries)
-            if (!(entry.attributes & ce::FILE_ATTRIBUTE_DIRECTORY))
+            if (!(entry.attributes & ce::FILE_ATTRIBUTE_DIRECTORY) &&
+                Startable(device, std::u16string(folder) + u"\\" + entry.name))
                 found.push_back(std::u16string(folder) + u"\\" + entry.name);
     }
     return found;

@@ -14,7 +14,7 @@ namespace travona {
 
 // The device paths `programs` prints, one each: every ".lnk" under "\Windows\Start Menu", depth
 // first, then the ".exe" files of "\Program Files\Travona" and "\Windows", the folders in which
-// `start` looks for a bare name.
+// `start` looks for a bare name; only those that would start (a program whose image the device has).
 std::vector<std::u16string> OpenablePrograms(ce::Device& device);
 
 void RegisterProgramCommands(Console& console);

@@ -86,28 +86,31 @@ TEST_F(ConsoleCommands, StylusPointsOffTheScreenAndCountsTooLargeAreRefusedWithT
     }
 }
 
-TEST_F(ConsoleCommands, ProgramsListsStartMenuShortcutsAtAnyDepthAndStartOpensThem) {
+TEST_F(ConsoleCommands, ProgramsListsWhatWouldStartWithShortcutsAtAnyDepthAndStartOpensThem) {
     std::filesystem::create_directories(HostPath(u"\\Windows\\Start Menu\\Programs") / "Games" / "Deep");
-    WriteFile(u"\\Windows\\Start Menu\\Programs\\Games\\Deep\\Solitaire.lnk",
-              ce::ShortcutText(u"\\Windows\\solitaire.exe", u"-fast"));
-    WriteFile(u"\\Windows\\Start Menu\\Notes.lnk", ce::ShortcutText(u"\\Windows\\notes.exe", u""));
+    WriteFile(u"\\Windows\\Start Menu\\Programs\\Games\\Deep\\Inbox.lnk",
+              ce::ShortcutText(u"\\Windows\\tmail.exe", u""));
+    WriteFile(u"\\Windows\\Start Menu\\Lock.lnk", ce::ShortcutText(u"\\Program Files\\Travona\\Lockveil.exe", u""));
+    WriteFile(u"\\Windows\\Start Menu\\Nowhere.lnk", ce::ShortcutText(u"\\Windows\\missing.exe", u""));
     WriteFile(u"\\Windows\\Start Menu\\readme.txt", "not a shortcut");
+    // A program file whose image this phone does not have, as a suite program not built yet.
+    WriteFile(u"\\Program Files\\Travona\\Ghost.exe", "TRAVONA-IMAGE ghost\r\n");
     const std::string listed = Console("programs");
     const auto at = [&](const char* path) { return listed.find(std::string(path) + "\n"); };
-    EXPECT_NE(at("\\Windows\\Start Menu\\Notes.lnk"), std::string::npos) << listed;
-    EXPECT_NE(at("\\Windows\\Start Menu\\Programs\\Games\\Deep\\Solitaire.lnk"), std::string::npos) << listed;
-    EXPECT_EQ(listed.find("readme.txt"), std::string::npos) << listed;
+    EXPECT_NE(at("\\Windows\\Start Menu\\Lock.lnk"), std::string::npos) << listed;
+    EXPECT_NE(at("\\Windows\\Start Menu\\Programs\\Games\\Deep\\Inbox.lnk"), std::string::npos) << listed;
     EXPECT_NE(at("\\Program Files\\Travona\\Lockveil.exe"), std::string::npos) << listed;
-    EXPECT_NE(at("\\Windows\\shell32.exe"), std::string::npos) << listed;
+    EXPECT_NE(at("\\Windows\\tmail.exe"), std::string::npos) << listed;
+    for (const char* absent : {"Nowhere.lnk", "readme.txt", "Ghost.exe"})
+        EXPECT_EQ(listed.find(absent), std::string::npos) << absent << " in\n" << listed;
     // Shortcuts come before programs.
-    EXPECT_LT(at("\\Windows\\Start Menu\\Notes.lnk"), at("\\Program Files\\Travona\\Lockveil.exe"));
+    EXPECT_LT(at("\\Windows\\Start Menu\\Lock.lnk"), at("\\Program Files\\Travona\\Lockveil.exe"));
 
-    // A shortcut starts its target; one that points nowhere says so.
-    WriteFile(u"\\Windows\\Start Menu\\Lock.lnk", ce::ShortcutText(u"\\Program Files\\Travona\\Lockveil.exe", u""));
-    EXPECT_TRUE(Run("start \"\\Windows\\Start Menu\\Lock.lnk\"").ok);
+    // A shortcut starts its target; one that points nowhere, or is missing, says so.
+    EXPECT_TRUE(Run("start \"\\Windows\\Start Menu\\Programs\\Games\\Deep\\Inbox.lnk\"").ok);
     Idle();
-    EXPECT_NE(Console("windows").find("Lockveil.exe"), std::string::npos);
-    EXPECT_FALSE(Run("start \"\\Windows\\Start Menu\\Notes.lnk\"").ok);
+    EXPECT_NE(Console("windows").find("tmail.exe"), std::string::npos);
+    EXPECT_FALSE(Run("start \"\\Windows\\Start Menu\\Nowhere.lnk\"").ok);
     EXPECT_FALSE(Run("start \"\\Windows\\Start Menu\\Missing.lnk\"").ok);
 }
 
