@@ -79,7 +79,8 @@ async function refreshPrograms() {
     }
     const option = document.createElement("option");
     option.value = path;
-    option.textContent = path.slice(path.lastIndexOf("\\") + 1).replace(/\.(lnk|exe)$/i, "") + " \u2014 " + path;
+    option.textContent = path.slice(path.lastIndexOf("\\") + 1).replace(/\.(lnk|exe)$/i, "");
+    option.title = path;
     group.appendChild(option);
   }
   if (chosen) select.value = chosen;
