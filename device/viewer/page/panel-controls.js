@@ -29,6 +29,7 @@ export async function refreshStatus() {
   markCurrent("network", values.network);
   markCurrent("radio", values.radio);
   markCurrent("bluetooth", values.bluetooth);
+  markCurrent("charger", values.ac);
 }
 
 function setRange(id, value, format) {
