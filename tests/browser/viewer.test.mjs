@@ -113,7 +113,8 @@ async function lockWindowShown() {
   return /" visible /.test(line);
 }
 
-// The picture the page shows: its address, size and a digest of its pixels as the browser decoded them.
+// The picture the page shows: its address, size, a digest of its pixels as the browser decoded them
+// and how bright it is.
 async function shownScreen() {
   return page.evaluate(async () => {
     const img = document.getElementById("screen");
@@ -134,8 +135,14 @@ async function shownScreen() {
       context.drawImage(img, 0, 0);
       const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
       let digest = 0x811c9dc5;
-      for (let i = 0; i < data.length; i++) digest = Math.imul(digest ^ data[i], 0x01000193) >>> 0;
-      return { src, width: img.naturalWidth, height: img.naturalHeight, pixels: digest };
+      let sum = 0;
+      for (let i = 0; i < data.length; i++) {
+        digest = Math.imul(digest ^ data[i], 0x01000193) >>> 0;
+        if (i % 4 !== 3) sum += data[i];
+      }
+      // The mean of every colour byte, 0 (black) to 255 (white).
+      const mean = sum / ((data.length / 4) * 3);
+      return { src, width: img.naturalWidth, height: img.naturalHeight, pixels: digest, mean };
     }
   });
 }
