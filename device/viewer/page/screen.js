@@ -81,10 +81,12 @@ function fitScale() {
   const toolbar = document.querySelector(".toolbar").getBoundingClientRect();
   const sideKeys = narrow ? 0 : document.querySelector(".side-keys").offsetWidth + 16;
   const roomWidth = (narrow ? window.innerWidth - 24 : window.innerWidth - PANELS_MIN_PX - sideKeys) - chromeWidth;
-  const roomHeight = column.bottom - toolbar.bottom - 12 - chromeHeight;
+  // A narrow page scrolls as one, so there the window's own height (less the line at the bottom) bounds it.
+  const bottom = narrow ? window.innerHeight - $("answer").offsetHeight : column.bottom;
+  const roomHeight = bottom - toolbar.bottom - 12 - chromeHeight;
   const byWidth = roomWidth / size.width;
   const byHeight = roomHeight / size.height;
-  let scale = Math.max(FIT_MIN, Math.min(FIT_MAX, narrow ? byWidth : Math.min(byWidth, byHeight)));
+  let scale = Math.max(FIT_MIN, Math.min(FIT_MAX, byWidth, byHeight));
   // Whole steps keep the pixels square and sharp; small screens fall back to halves and below.
   if (scale >= 2) scale = Math.floor(scale);
   else if (scale >= 1) scale = Math.floor(scale * ZOOM_STEPS_FINE) / ZOOM_STEPS_FINE;
