@@ -4,7 +4,7 @@
 
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <charconv>
 #include <cstdio>
@@ -73,11 +73,11 @@ std::string FormatIsoTime(const ce::SYSTEMTIME& t) {
 }
 
 std::string WindowListing(ce::Device& device) {
-    auto& wm = device.service<ce::WindowManager>();
     std::map<ce::DWORD, std::string> exeNames;
     for (const auto& process : device.Processes())
         exeNames[process->id()] = Narrow(process->exe_name());
-    std::lock_guard guard(device.lock());
+    ce::WindowLock lock(device);
+    const ce::WindowState& wm = *lock;
     std::ostringstream out;
     std::function<void(ce::HWND, int)> list = [&](ce::HWND hwnd, int depth) {
         const ce::Window* w = wm.Find(hwnd);

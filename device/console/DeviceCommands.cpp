@@ -1,5 +1,6 @@
 #include "device/console/DeviceCommands.h"
 
+#include "device/ScreenPicture.h"
 #include "device/console/ScreenSizes.h"
 #include "device/tools/RegistryCommand.h"
 #include "platform/gdi/PngFile.h"
@@ -94,7 +95,7 @@ ConsoleResult Rotate(Console& c, const Args& a) {
 ConsoleResult Shot(Console& c, const Args& a) {
     if (a.size() != 2)
         return Fail("shot takes the name of a PNG file to write.");
-    if (!ce::WritePng(ce::ComposeScreen(c.device()), a[1]))
+    if (!ce::WritePng(ScreenPicture(c.device()), a[1]))
         return Fail("Cannot write \"" + a[1] + "\".");
     return Ok();
 }

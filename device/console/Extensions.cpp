@@ -28,6 +28,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterWeatherLineCommands(console);
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
+    RegisterChargerStatus(console); // last: it appends to `status`
 }
 
 } // namespace travona

@@ -51,8 +51,8 @@ ConsoleResult Key(Console& c, const Args& a) {
     auto vk = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
     if (!vk || *vk < kFirstKey || *vk > kLastKey)
         return Fail("key takes a virtual-key code from 1 to 254.");
-    ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), true);
-    ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), false);
+    ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Down);
+    ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Up);
     return Ok();
 }
 
