@@ -3,8 +3,9 @@
 // screen change (the battery, which the lock screen shows) while the phone stays in view, saves a
 // screenshot, unlocks the phone by dragging the knob with the mouse, presses hardware buttons from the
 // page and the keyboard, opens a program, applies and checks a profile (and reads its answer in the
-// Messages panel), edits the favourite cities, uses the console panel, and checks that requests
-// without the token are refused.
+// Messages panel), edits the favourite cities, receives an SMS and plugs the charger in from the
+// controls, answers and ends a call with Talk and End, sees the screen go dark on suspend and come
+// back on wake, uses the console panel, and checks that requests without the token are refused.
 //
 //   node --test viewer.test.mjs
 //
@@ -336,6 +337,50 @@ test("the settings panel applies and checks a profile and edits the favourite ci
     await until(async () => (await command("cities")).text === '1 "New York" A 27612\n', "the city is in the list");
     await page.locator('#cities-table tr[data-city="27612"]').getByRole("button", { name: "Remove" }).click();
     await until(async () => (await command("cities")).text === "", "the city is gone from the list");
+  });
+
+test("a new SMS and the charger from the controls", { skip: phoneKind === "fake" && "the fake phone has no inbox" },
+  async () => {
+    await page.locator('[data-tab="controls"]').click();
+    const unread = Number(/^sms (\d+)$/m.exec((await command("status")).text)[1]);
+    await page.locator("#sms-number").fill("+15550123");
+    await page.locator("#sms-text").fill("Dinner at eight?");
+    await page.locator("#sms-form").getByRole("button", { name: "Receive" }).click();
+    await until(async () => new RegExp(`^sms ${unread + 1}$`, "m").test((await command("status")).text),
+      "the unread count went up");
+    await page.locator('#charger [data-value="on"]').click();
+    await until(async () => /^ac on$/m.test((await command("status")).text), "the charger is plugged in");
+    await until(async () => (await page.locator('#charger [data-value="on"]').getAttribute("class"))?.includes("current"),
+      "Plugged in is shown as current");
+    await page.locator('#charger [data-value="off"]').click();
+    await until(async () => /^ac off$/m.test((await command("status")).text), "the charger is unplugged");
+  });
+
+test("Talk answers a ringing call and End ends it", { skip: phoneKind === "fake" && "the fake phone has no calls" },
+  async () => {
+    assert.ok((await command("call", "+15550100", "Ann Smith")).ok);
+    await until(async () => /^call ringing$/m.test((await command("status")).text), "the call rings");
+    await page.locator('button[data-vk="0x72"]').click();
+    await until(async () => /^call connected$/m.test((await command("status")).text), "Talk answered the call");
+    await page.locator("#screen").focus();
+    await page.keyboard.press("F4");
+    await until(async () => /^call none$/m.test((await command("status")).text), "F4 ended the call");
+  });
+
+test("suspend darkens the screen and wake brings it back",
+  { skip: phoneKind === "fake" && "the fake phone has no display to turn off" }, async () => {
+    await page.locator('[data-tab="controls"]').click();
+    const lit = await shownScreen();
+    await page.locator('button[data-command="power 0x00200000 suspend"]').click();
+    let dark = await waitForNewScreen(lit);
+    // The display is off: black, whatever the windows hold.
+    await until(async () => (dark = await shownScreen()).mean < 1, "the screen went dark");
+    assert.ok(lit.mean > 10, "the screen was lit before");
+    await page.locator('button[data-command="power 0x00010000 on"]').click();
+    await waitForNewScreen(dark);
+    await until(async () => (await shownScreen()).mean > 10, "the screen is lit again");
+    // The settings test asked for the lock screen after a wake-up.
+    assert.ok(await lockWindowShown(), "the lock screen is not back after the wake-up");
   });
 
 test("the console panel runs typed lines and tells a refusal from an answer",
