@@ -13,6 +13,7 @@
 #include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherLineCommands.h"
+#include "device/console/WindowCommands.h"
 
 namespace travona {
 
@@ -28,6 +29,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterWeatherLineCommands(console);
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
+    RegisterWindowCommands(console);
     RegisterChargerStatus(console); // last: it appends to `status`
 }
 
