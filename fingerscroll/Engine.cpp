@@ -34,6 +34,16 @@ void Engine::ReadConfiguration() {
         m_log.reset(ce::fopen(m_config.log_path()->c_str(), "wt"));
 }
 
+void Engine::Abandon() {
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_fling.Stop();
+    m_watcher.RequestStop();
+    m_table.Close();
+    m_log.reset();
+}
+
 void Engine::Shutdown() {
     if (m_shutDown)
         return;

@@ -41,6 +41,9 @@ public:
 
     // Stops the watcher and any fling and puts every replaced procedure back. Once only.
     void Shutdown();
+    // The same without waiting, for a program ended from outside: its thread unwinds and may not
+    // wait. Nothing if Shutdown has run.
+    void Abandon();
 
     // Fixed from start to shutdown.
     const SlidewiseConfig& config() const { return m_config; }

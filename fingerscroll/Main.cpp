@@ -20,6 +20,20 @@ namespace {
 constexpr std::uint32_t kForegroundWithOwned = 0x1;
 constexpr ce::DWORD kModulePathChars = 1024;
 
+// Ends the engine however the program ends. A process ended from outside (the phone shutting down)
+// unwinds through here without its hidden window's destruction; the other programs' windows must
+// not keep Swipedeck's procedure, nor Swipedeck theirs, once it is gone.
+class EngineStop {
+public:
+    explicit EngineStop(std::shared_ptr<Engine> engine) : m_engine(std::move(engine)) {}
+    ~EngineStop() { m_engine->Abandon(); }
+    EngineStop(const EngineStop&) = delete;
+    EngineStop& operator=(const EngineStop&) = delete;
+
+private:
+    std::shared_ptr<Engine> m_engine;
+};
+
 // Swipedeck's own folder, up to and including the last backslash.
 std::u16string ProgramFolder() {
     std::array<char16_t, kModulePathChars> path{};
@@ -68,6 +82,7 @@ int ProgramMain(ce::HINSTANCE instance, const std::u16string&, int) {
     std::shared_ptr<Engine> engine = Engine::Start(std::move(settings));
     window->set_engine(engine);
     ce::CurrentProcess().program_object = engine;
+    const EngineStop stop(engine);
 
     ce::MSG msg;
     while (ce::GetMessage(&msg, ce::HWND{}, 0, 0)) {

@@ -55,7 +55,12 @@ void WindowWatcher::Run(Engine& engine) {
     while (!m_stop.load()) {
         if (changed)
             SubclassScreen(shared);
-        changed = ce::WaitForegroundChange(&seen, &foreground, kWaitSliceMs) == ce::WAIT_OBJECT_0;
+        // After a change the first wait is short; when it passes quietly, one more pass picks up the
+        // controls made since.
+        const bool settling = changed;
+        changed = ce::WaitForegroundChange(&seen, &foreground, settling ? kSettleMs : kWaitSliceMs) == ce::WAIT_OBJECT_0;
+        if (settling && !changed && !m_stop.load())
+            SubclassScreen(shared);
     }
     ce::SetEvent(m_ended);
 }

@@ -16,6 +16,9 @@ class WindowWatcher {
 public:
     // How long one wait for a foreground change lasts before the stop flag is looked at again.
     static constexpr ce::DWORD kWaitSliceMs = 250;
+    // A program often comes to the front before it has made all its controls: this long after a
+    // change with no other change since, the watcher looks once more.
+    static constexpr ce::DWORD kSettleMs = 100;
 
     enum class Ending { InTime, Terminated };
 
@@ -24,6 +27,8 @@ public:
     // Asks the thread to end and waits up to `milliseconds` for it; a thread still running then is
     // terminated.
     Ending Stop(ce::DWORD milliseconds);
+    // Only asks: for a thread that is ending and may not wait.
+    void RequestStop() { m_stop.store(true); }
 
 private:
     void Run(Engine& engine);

@@ -1,6 +1,7 @@
 #include "tests/fingerscroll/SwipedeckFixture.h"
 
 #include "fingerscroll/SubclassProcedure.h"
+#include "fingerscroll/WindowWatcher.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/CommonControls.h"
@@ -134,6 +135,9 @@ std::shared_ptr<ce::Process> SwipedeckFixture::StartPad(const std::u16string& ex
     InstallImage(exe, "pad");
     const std::string topText = std::to_string(top);
     auto process = Start(exe, childClass + u" " + std::u16string(topText.begin(), topText.end()));
+    Idle();
+    // The watcher's second look after a change.
+    Advance(swipedeck::WindowWatcher::kSettleMs);
     Idle();
     return process;
 }
