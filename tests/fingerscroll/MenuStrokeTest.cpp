@@ -205,6 +205,16 @@ TEST_F(MenuStrokeTest, ExcludedProgramsAreLeftAlone) {
     EXPECT_TRUE(IsSubclassed(m_latePadChild));
 }
 
+// One window's children are walked however many there are: the 300th is subclassed like the first.
+TEST_F(MenuStrokeTest, AWindowWithManyChildrenHasThemAllSubclassed) {
+    m_extraChildren = 299;
+    StartPadAndSwipedeck(u"RICHEDIT50W", 0);
+    ASSERT_EQ(m_padExtras.size(), 299u);
+    EXPECT_TRUE(IsSubclassed(m_padChild));
+    EXPECT_TRUE(IsSubclassed(m_padExtras[253]));
+    EXPECT_TRUE(IsSubclassed(m_padExtras.back()));
+}
+
 TEST_F(MenuStrokeTest, EveryReplacedProcedureIsBackAfterShutdown) {
     StartPad(swipedeck::testing::kPadExe, u"RICHEDIT50W", 0);
     StartTasks(u"First");

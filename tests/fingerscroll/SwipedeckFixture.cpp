@@ -84,6 +84,10 @@ void SwipedeckFixture::RegisterTestImages(ce::Device& device) {
         const ce::DWORD listStyle = listView ? ce::LVS_REPORT | ce::LVS_NOCOLUMNHEADER : 0;
         const ce::HWND child = ce::CreateWindow(childClass.c_str(), u"", ce::WS_CHILD | ce::WS_VISIBLE | listStyle, 0, 0,
                                                 kPadWidth, kPadHeight, frame, ce::HMENU{kListId}, instance, nullptr);
+        // More children of the frame, for the limits of one window's children.
+        for (int i = 0; i < m_extraChildren; ++i)
+            m_padExtras.push_back(ce::CreateWindow(childClass.c_str(), u"", ce::WS_CHILD | ce::WS_VISIBLE, 0, 0, 4, 4,
+                                                   frame, ce::HMENU{}, instance, nullptr));
         if (listView) {
             ce::SendMessage(child, ce::LVM_SETEXTENDEDLISTVIEWSTYLE, 0, ce::LVS_EX_CHECKBOXES | ce::LVS_EX_FULLROWSELECT);
             std::u16string heading = u"Rows";

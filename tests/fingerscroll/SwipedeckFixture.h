@@ -58,6 +58,8 @@ protected:
     ce::HWND m_padFrame;
     ce::HWND m_padChild;
     ce::HWND m_latePadChild;
+    int m_extraChildren = 0;              // made by the pad after its first child
+    std::vector<ce::HWND> m_padExtras;
     std::shared_ptr<ce::Process> m_swipedeck;
 
 private:
