@@ -13,7 +13,7 @@
 // connected.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
 #include <string>
 

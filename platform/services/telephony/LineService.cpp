@@ -1,4 +1,4 @@
-#include "platform/services/phone/LineService.h"
+#include "platform/services/telephony/LineService.h"
 
 #include "platform/kernel/KernelObject.h"
 

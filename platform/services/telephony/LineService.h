@@ -4,7 +4,7 @@
 // thing this service will carry; an application record already keeps what their events need.
 
 #include "platform/kernel/Device.h"
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
 #include <map>
 #include <mutex>
