@@ -3,6 +3,7 @@
 #include "platform/kernel/Device.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace ce {
@@ -137,6 +138,9 @@ DWORD GetCurrentProcessId() { return CurrentProcess().id(); }
 DWORD GetCurrentThreadId() { return CurrentThread().id(); }
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
 HANDLE GetCurrentThread() { return kCurrentThread; }
+
+void SetProcessObject(std::any object) { CurrentProcess().program_object = std::move(object); }
+std::any& GetProcessObject() { return CurrentProcess().program_object; }
 
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
     if (!buffer || size == 0)
