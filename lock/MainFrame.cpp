@@ -7,7 +7,8 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/services/power/PowerManager.h"
+#include "platform/kernel/Strings.h"
+#include "platform/services/power/PowerNotifications.h"
 #include "platform/user/User.h"
 
 #include <string>
@@ -36,11 +37,6 @@ int StylusX(ce::LPARAM lParam) {
 }
 int StylusY(ce::LPARAM lParam) {
     return static_cast<short>(ce::HIWORD(static_cast<std::uintptr_t>(lParam)));
-}
-
-std::u16string Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 // A DC of the window for drawing outside a paint.
@@ -267,7 +263,7 @@ ce::LRESULT CMainFrame::OnWeatherValues(ce::WPARAM, ce::LPARAM) {
 }
 
 void CMainFrame::LogChange(std::u16string_view name, int value) const {
-    m_log.AppendLog(std::u16string(name) + u":" + Decimal(value) + u"\n");
+    m_log.AppendLog(std::u16string(name) + u":" + ce::DecimalText(value) + u"\n");
 }
 
 void CMainFrame::InvalidateElements(std::initializer_list<int> elements) const {
