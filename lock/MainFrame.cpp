@@ -4,6 +4,7 @@
 #include "lock/LockDown.h"
 #include "lock/LockMessages.h"
 #include "shared/LockContract.h"
+#include "support/WindowDC.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
@@ -39,22 +40,6 @@ int StylusY(ce::LPARAM lParam) {
     return static_cast<short>(ce::HIWORD(static_cast<std::uintptr_t>(lParam)));
 }
 
-// A DC of the window for drawing outside a paint.
-class WindowDC {
-public:
-    explicit WindowDC(ce::HWND window) : m_window(window), m_dc(ce::GetDC(window)) {}
-    ~WindowDC() {
-        if (m_dc)
-            ce::ReleaseDC(m_window, m_dc);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    ce::HDC get() const { return m_dc; }
-
-private:
-    ce::HWND m_window;
-    ce::HDC m_dc;
-};
 
 } // namespace
 
@@ -447,7 +432,7 @@ void CMainFrame::OnRelease() {
 void CMainFrame::DrawPressedFeedback(int element) {
     if (!m_callMode && !m_messagePanelShown)
         return;
-    const WindowDC dc(m_hWnd);
+    const support::WindowDC dc(m_hWnd);
     if (!dc.get())
         return;
     // The call panel covers the message panel while both are on, so only its buttons answer.
