@@ -28,6 +28,7 @@ file(MAKE_DIRECTORY ${TRAVONA_API_ROOT})
 function(travona_platform_library name folder)
   cmake_parse_arguments(arg "ALL_HEADERS_PUBLIC" "" "PUBLIC_HEADERS;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/platform/${folder})
+  set_property(GLOBAL APPEND PROPERTY TRAVONA_PLATFORM_FOLDERS ${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -49,6 +50,19 @@ function(travona_platform_library name folder)
       travona_layer_link(${TRAVONA_API_ROOT} platform/${folder}/${header} ${dir}/${header})
     endforeach()
   endif()
+endfunction()
+
+# Stops the configure when a platform folder holds sources that no library builds (a new folder
+# wants its own travona_platform_library line, with the libraries it calls).
+function(travona_check_platform_folders)
+  get_property(claimed GLOBAL PROPERTY TRAVONA_PLATFORM_FOLDERS)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(folder ${source} DIRECTORY)
+    if(NOT folder IN_LIST claimed)
+      message(FATAL_ERROR "platform/${folder} holds sources but no library: add it to platform/CMakeLists.txt")
+    endif()
+  endforeach()
 endfunction()
 
 # The suite's own layers: shared contracts, the support library, and each program.
