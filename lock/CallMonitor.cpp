@@ -78,7 +78,7 @@ ce::HWND FindDescendantOfClass(ce::HWND parent, std::u16string_view className) {
         char16_t name[kClassChars + 1] = {};
         const int length = ce::GetClassName(child, name, kClassChars + 1);
         if (ce::EqualIgnoringCase(std::u16string_view(name, static_cast<std::size_t>(std::max(length, 0))),
-                               className))
+                                  className))
             return child;
         if (const ce::HWND found = FindDescendantOfClass(child, className))
             return found;

@@ -22,7 +22,8 @@ enum class HandleLocking { Own, Caller };
 template <class T, HandleLocking kLocking = HandleLocking::Own> class HandleTable {
 public:
     // Handles count up from `first` in steps of `step`.
-    explicit HandleTable(std::uint32_t first, std::uint32_t step = 1) : m_first(first), m_step(step), m_next(first) {}
+    explicit HandleTable(std::uint32_t first, std::uint32_t step = 1)
+        : m_first(first), m_step(step), m_next(first) {}
 
     // Owner 0 is no process: the device's own things, which stay.
     std::uint32_t Add(std::shared_ptr<T> object, std::uint32_t owner) {

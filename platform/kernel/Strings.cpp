@@ -7,14 +7,12 @@ namespace ce {
 
 namespace {
 
-template <typename Char>
-bool EqualFolded(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return FoldCase(x) == FoldCase(y); });
+template <typename Char> bool EqualFolded(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](Char x, Char y) { return FoldCase(x) == FoldCase(y); });
 }
 
-template <typename Char>
-int CompareFolded(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+template <typename Char> int CompareFolded(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
     using Unsigned = std::make_unsigned_t<Char>;
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
@@ -26,8 +24,7 @@ int CompareFolded(std::basic_string_view<Char> a, std::basic_string_view<Char> b
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-template <typename Char>
-std::basic_string<Char> Folded(std::basic_string_view<Char> text) {
+template <typename Char> std::basic_string<Char> Folded(std::basic_string_view<Char> text) {
     std::basic_string<Char> out(text);
     for (Char& c : out)
         c = FoldCase(c);
@@ -62,22 +59,35 @@ char FoldCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) { return EqualFolded(a, b); }
-bool EqualIgnoringCase(std::string_view a, std::string_view b) { return EqualFolded(a, b); }
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return EqualFolded(a, b);
+}
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return EqualFolded(a, b);
+}
 
 bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && EqualFolded(text.substr(0, prefix.size()), prefix);
 }
 
-int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) { return CompareFolded(a, b); }
-int CompareIgnoringCase(std::string_view a, std::string_view b) { return CompareFolded(a, b); }
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return CompareFolded(a, b);
+}
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+    return CompareFolded(a, b);
+}
 
-std::u16string FoldedCopy(std::u16string_view text) { return Folded(text); }
-std::string FoldedCopy(std::string_view text) { return Folded(text); }
+std::u16string FoldedCopy(std::u16string_view text) {
+    return Folded(text);
+}
+std::string FoldedCopy(std::string_view text) {
+    return Folded(text);
+}
 
 std::u16string DecimalText(std::int64_t value) {
     // Digits are made from the magnitude as unsigned, so the most negative value has one too.
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char16_t digits[24];
     std::size_t at = sizeof digits / sizeof digits[0];
     do {

@@ -18,13 +18,13 @@ struct FoldCase {
 constexpr FoldCase kCases[] = {
     {u"Lumidesk", u"LUMIDESK", 0},
     {u"ÄÖÜ ÉCOLE", u"äöü école", 0},
-    {u"ŁÓDŹ", u"łódź", 0},            // Latin Extended-A, pairs from even and from odd
-    {u"Ÿ", u"ÿ", 0},                  // its small letter lies in Latin-1
-    {u"ΑΘΗΝΑ", u"αθηνα", 0},          // Greek
-    {u"ЁЖИК Ѓ", u"ёжик ѓ", 0},        // Cyrillic, both blocks
-    {u"×", u"÷", -1},                 // the multiplication sign is no letter
-    {u"[", u"a", -1},                 // "[" sorts before the letters, not after the capitals
-    {u"abc", u"ABCD", -1},            // a prefix sorts first
+    {u"ŁÓDŹ", u"łódź", 0},     // Latin Extended-A, pairs from even and from odd
+    {u"Ÿ", u"ÿ", 0},           // its small letter lies in Latin-1
+    {u"ΑΘΗΝΑ", u"αθηνα", 0},   // Greek
+    {u"ЁЖИК Ѓ", u"ёжик ѓ", 0}, // Cyrillic, both blocks
+    {u"×", u"÷", -1},          // the multiplication sign is no letter
+    {u"[", u"a", -1},          // "[" sorts before the letters, not after the capitals
+    {u"abc", u"ABCD", -1},     // a prefix sorts first
     {u"b", u"A", 1},
     {u"", u"", 0},
 };

@@ -18,8 +18,7 @@
 
 namespace ce {
 
-template <typename Api, typename Open>
-class TapiAppTable {
+template <typename Api, typename Open> class TapiAppTable {
 public:
     using Callback = typename Api::Callback;
 

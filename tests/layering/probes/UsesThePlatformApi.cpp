@@ -8,4 +8,6 @@
 #include "shared/LockContract.h"
 #include "support/RegistryKey.h"
 
-int UsesThePlatformApi() { return static_cast<int>(ce::GetTickCount()); }
+int UsesThePlatformApi() {
+    return static_cast<int>(ce::GetTickCount());
+}
