@@ -20,6 +20,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
     RegisterWeatherCommands(console);
+    RegisterChargerStatus(console); // last: it appends to `status`
 }
 
 } // namespace travona

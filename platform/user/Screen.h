@@ -15,7 +15,8 @@ enum class StylusAction { Down, Move, Up };
 void InjectStylus(Device& device, StylusAction action, POINT screen);
 // A hardware key press or release: a hot key goes to the window that registered it, otherwise the
 // key goes to the focus window or, without one, the foreground window.
-void InjectKey(Device& device, UINT virtualKey, bool down);
+enum class KeyAction { Down, Up };
+void InjectKey(Device& device, UINT virtualKey, KeyAction action);
 // Changes the screen size, as turning the phone does.
 void RotateScreen(Device& device, int width, int height);
 

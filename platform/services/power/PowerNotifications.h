@@ -41,6 +41,12 @@ struct POWER_BROADCAST_POWER_INFO {
     BYTE bBackupBatteryFlag = 0;
     BYTE bBackupBatteryLifePercent = 0;
 };
+inline constexpr BYTE AC_LINE_OFFLINE = 0x00;
+inline constexpr BYTE AC_LINE_ONLINE = 0x01;
+inline constexpr BYTE BATTERY_FLAG_HIGH = 0x01;
+inline constexpr BYTE BATTERY_FLAG_LOW = 0x02;
+inline constexpr BYTE BATTERY_FLAG_CRITICAL = 0x04;
+inline constexpr BYTE BATTERY_FLAG_CHARGING = 0x08;
 inline constexpr std::size_t kPowerBroadcastHeader = 12;
 inline constexpr std::size_t kBatteryPercentOffset = kPowerBroadcastHeader + 22;
 
