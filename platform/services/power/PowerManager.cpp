@@ -4,7 +4,7 @@
 #include "platform/kernel/Strings.h"
 #include "platform/kernel/MsgQueueObject.h"
 #include "platform/services/state/StateValues.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,14 +93,13 @@ void PowerManager::Transition(DWORD flags, const std::u16string& stateName) {
     PutDword(message, 4, flags);
     PutDword(message, 8, static_cast<DWORD>(nameBytes));
     std::memcpy(message.data() + kPowerBroadcastHeader, stateName.c_str(), nameBytes);
-    auto& windows = m_device.service<WindowManager>();
     {
-        std::lock_guard guard(m_device.lock());
+        WindowLock windows(m_device);
         const Display display = DisplayAfter(flags, stateName);
         if (display != m_display) {
             m_display = display;
             // The picture changes although no window painted: whoever waits for the screen looks again.
-            windows.ScreenChanged();
+            windows->ScreenChanged();
         }
     }
     Broadcast(PBT_TRANSITION, message);
