@@ -1,8 +1,8 @@
 #include "platform/services/power/PowerManager.h"
 
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/Strings.h"
 #include "platform/kernel/MsgQueueObject.h"
+#include "platform/kernel/Strings.h"
 #include "platform/services/state/StateValues.h"
 #include "platform/user/WindowLock.h"
 
