@@ -2,7 +2,7 @@
 // The per-device state of the Bluetooth radio.
 
 #include "platform/kernel/Device.h"
-#include "platform/services/phone/Bluetooth.h"
+#include "platform/services/bluetooth/Bluetooth.h"
 
 #include <mutex>
 

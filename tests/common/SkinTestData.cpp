@@ -1,4 +1,4 @@
-#include "tests/support/SkinTestData.h"
+#include "tests/common/SkinTestData.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -19,6 +19,29 @@ Bytes SolidPng(int width, int height, std::uint32_t colour) {
         image.pixels[i + 3] = 255;
     }
     return travona::skinart::EncodePng(image, travona::skinart::PngChannels::Rgb);
+}
+
+travona::skinart::PackPicture SolidPicture(std::int32_t id, int width, int height, ce::COLORREF colour,
+                                           std::optional<ce::COLORREF> topLeft) {
+    travona::skinart::RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const ce::COLORREF c = (x == 0 && y == 0 && topLeft) ? *topLeft : colour;
+            std::uint8_t* p = image.at(x, y);
+            p[0] = ce::GetRValue(c);
+            p[1] = ce::GetGValue(c);
+            p[2] = ce::GetBValue(c);
+            p[3] = 0xFF;
+        }
+    travona::skinart::PackPicture picture;
+    picture.id = id;
+    picture.width = width;
+    picture.height = height;
+    picture.png = travona::skinart::EncodePng(image, travona::skinart::PngChannels::Rgb);
+    return picture;
 }
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
-#include "platform/services/phone/LineService.h"
+#include "platform/services/telephony/LineService.h"
 
 namespace ce {
 

@@ -2,7 +2,7 @@
 // The telephony line service and the phone's cellular extensions to it. The phone has one line
 // device, 0, the cellular line; its radio can be absent, off or on.
 
-#include "platform/services/phone/Tapi.h"
+#include "platform/services/telephony/Tapi.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "platform/services/phone/Bluetooth.h"
+#include "platform/services/bluetooth/Bluetooth.h"
 
-#include "platform/services/phone/BluetoothService.h"
+#include "platform/services/bluetooth/BluetoothService.h"
 
 namespace ce {
 

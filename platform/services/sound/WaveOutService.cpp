@@ -1,4 +1,4 @@
-#include "platform/services/phone/WaveOutService.h"
+#include "platform/services/sound/WaveOutService.h"
 
 namespace ce {
 

@@ -2,7 +2,7 @@
 // A byte stream object: the contact picture property opens as one and the imaging library reads
 // pictures from one.
 
-#include "platform/services/pim/Com.h"
+#include "platform/services/com/Com.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "platform/services/pim/ComApartments.h"
+#include "platform/services/com/ComApartments.h"
 
-#include "platform/services/pim/Com.h"
+#include "platform/services/com/Com.h"
 
 namespace ce {
 

@@ -4,7 +4,8 @@
 // thing this service will carry; an application record already keeps what their events need.
 
 #include "platform/kernel/Device.h"
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
+#include "platform/services/telephony/TapiAppTable.h"
 
 #include <map>
 #include <mutex>
@@ -13,9 +14,27 @@
 
 namespace ce {
 
+// The line service's names for what the application table keeps.
+struct LineApi {
+    using AppHandle = HLINEAPP;
+    using Callback = LINECALLBACK;
+    using InitParams = LINEINITIALIZEEXPARAMS;
+    using ExtensionId = LINEEXTENSIONID;
+    static constexpr DWORD kDeviceCount = 1;
+    static constexpr DWORD kUseHiddenWindow = LINEINITIALIZEEXOPTION_USEHIDDENWINDOW;
+    static constexpr DWORD kUseEvent = LINEINITIALIZEEXOPTION_USEEVENT;
+    static constexpr LONG kInvalPointer = LINEERR_INVALPOINTER;
+    static constexpr LONG kIncompatibleApiVersion = LINEERR_INCOMPATIBLEAPIVERSION;
+    static constexpr LONG kIncompatibleExtVersion = LINEERR_INCOMPATIBLEEXTVERSION;
+    static constexpr LONG kStructureTooSmall = LINEERR_STRUCTURETOOSMALL;
+    static constexpr LONG kInvalParam = LINEERR_INVALPARAM;
+    static constexpr LONG kInvalAppHandle = LINEERR_INVALAPPHANDLE;
+    static constexpr LONG kBadDeviceId = LINEERR_BADDEVICEID;
+};
+
 class LineService final : public DeviceService {
 public:
-    static constexpr DWORD kLineCount = 1;
+    static constexpr DWORD kLineCount = LineApi::kDeviceCount;
     static constexpr DWORD kCellularLine = 0;
 
     // The phone's radio as the console sets it: missing altogether, or there and off or on.
@@ -58,11 +77,6 @@ public:
     bool HasApp(HLINEAPP lineApp) const;
 
 private:
-    struct App {
-        DWORD process_id = 0;
-        LINECALLBACK callback;
-        HANDLE event;
-    };
     struct OpenLine {
         std::uint32_t app = 0;
         DWORD device_id = 0;
@@ -71,19 +85,14 @@ private:
         DWORD media_modes = 0;
     };
 
-    bool ValidApp(HLINEAPP lineApp) const { return m_apps.count(lineApp.value) != 0; }
-    bool ValidLine(HLINE line) const { return m_lines.count(line.value) != 0; }
-    void ForgetAppLocked(std::uint32_t app);
-    void ForgetProcess(DWORD processId);
+    bool ValidLine(HLINE line) const { return m_apps.FindOpen(line.value) != nullptr; }
 
     Device& m_device;
     mutable std::mutex m_mutex;
     bool m_radioPresent = true;
     DWORD m_equipmentState = LINEEQUIPSTATE_FULL;
     DWORD m_registerMode = 0;
-    std::map<std::uint32_t, App> m_apps;
-    std::map<std::uint32_t, OpenLine> m_lines;
-    std::uint32_t m_nextHandle = 0x10;
+    TapiAppTable<LineApi, OpenLine> m_apps;
     LONG m_nextRequestId = 1;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/services/pim/MemoryStream.h"
+#include "platform/services/com/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>

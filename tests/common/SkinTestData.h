@@ -1,10 +1,12 @@
 #pragma once
-// Small pictures and packs that the support tests make for themselves.
+// Small pictures and packs that tests make for themselves: the test skins of the support and lock tests.
 
 #include "device/skinart/ImagePackWriter.h"
+#include "platform/kernel/Types.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An 8-bit RGB PNG of one colour (0xRRGGBB).
 Bytes SolidPng(int width, int height, std::uint32_t colour);
+
+// A pack picture of one colour, with another at its top-left pixel when asked (the key colour that
+// the lock screen's keyed pictures take from there).
+travona::skinart::PackPicture SolidPicture(std::int32_t id, int width, int height, ce::COLORREF colour,
+                                           std::optional<ce::COLORREF> topLeft = std::nullopt);
 
 // A PNG written with libpng exactly as asked: colour type, bit depth and rows as the file stores them,
 // with an optional transparency chunk (palette alphas, or one grey/RGB key colour) and palette.

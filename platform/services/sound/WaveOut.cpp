@@ -1,6 +1,6 @@
-#include "platform/services/phone/WaveOut.h"
+#include "platform/services/sound/WaveOut.h"
 
-#include "platform/services/phone/WaveOutService.h"
+#include "platform/services/sound/WaveOutService.h"
 
 namespace ce {
 

@@ -3,7 +3,7 @@
 // at Commit; until then its writes touch nothing else, so a copy that stops half-way changes no
 // stored value.
 
-#include "platform/services/pim/Stream.h"
+#include "platform/services/com/Stream.h"
 
 #include <functional>
 #include <vector>

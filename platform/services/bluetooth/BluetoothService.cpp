@@ -1,4 +1,4 @@
-#include "platform/services/phone/BluetoothService.h"
+#include "platform/services/bluetooth/BluetoothService.h"
 
 #include "platform/services/state/StateValues.h"
 
