@@ -27,7 +27,12 @@ constexpr std::u16string_view kIconFace = u"Tahoma";
 // image file, which does not change under a running process).
 class ImageResources final : public DeviceService {
 public:
-    explicit ImageResources(Device&) {}
+    explicit ImageResources(Device& device) {
+        device.AddProcessExitHook([this](Process& process) {
+            std::lock_guard guard(m_lock);
+            m_processImages.erase(process.id());
+        });
+    }
 
     void Register(const std::u16string& imageName, ResourceTable table) {
         std::lock_guard guard(m_lock);

@@ -168,7 +168,7 @@ void LockFixture::PostTogether(const std::vector<ce::MSG>& messages) {
     ASSERT_TRUE(w && w->thread);
     for (ce::MSG msg : messages) {
         msg.hwnd = window;
-        wm->QueueOf(*w->thread).posted.push_back(msg);
+        wm->QueueOf(*w->thread).posted.push_back(ce::PostedMessage{msg});
     }
     device().Wake(*w->thread);
 }
