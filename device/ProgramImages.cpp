@@ -13,6 +13,12 @@
 #if __has_include("tasks/Main.h")
 #include "tasks/Main.h"
 #endif
+// A program's resources (dialog templates, menus, icons) are registered with its image:
+// tasks/Resources.h declares `const ce::ResourceTable& taskwarden::ProgramResources()`.
+#if __has_include("tasks/Resources.h")
+#include "platform/user/Resources.h"
+#include "tasks/Resources.h"
+#endif
 #if __has_include("fingerscroll/Main.h")
 #include "fingerscroll/Main.h"
 #endif
@@ -29,6 +35,9 @@ void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"profilix", profilix::ProgramMain);
 #if __has_include("tasks/Main.h")
     device.RegisterImage(u"taskwarden", taskwarden::ProgramMain);
+#endif
+#if __has_include("tasks/Resources.h")
+    ce::RegisterImageResources(device, u"taskwarden", taskwarden::ProgramResources());
 #endif
 #if __has_include("fingerscroll/Main.h")
     device.RegisterImage(u"swipedeck", swipedeck::ProgramMain);
