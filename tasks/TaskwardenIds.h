@@ -27,6 +27,9 @@ inline constexpr ce::UINT IDM_RIGHT_SOFTKEY = 32774;
 inline constexpr int IDD_MAIN = 102;
 inline constexpr int IDR_SOFTKEYS = 130;
 inline constexpr int IDI_MAIN = 128;
+// The settings sheet and its soft keys (OK).
+inline constexpr int IDD_SETTINGS_SHEET = 131;
+inline constexpr int IDR_SHEET_SOFTKEYS = 131;
 
 // Child windows of the main window.
 inline constexpr ce::UINT IDC_BAR = 2000;
