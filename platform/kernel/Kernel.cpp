@@ -1,6 +1,7 @@
 #include "platform/kernel/Kernel.h"
 
 #include "platform/kernel/Device.h"
+#include "platform/kernel/ProcessModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,8 +70,9 @@ BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void*, void*, B
         return FALSE;
     }
     Device& device = CurrentDevice();
-    DWORD error = 0;
-    auto process = device.StartProcess(applicationName, commandLine ? commandLine : u"", &error);
+    DWORD error = ERROR_FILE_NOT_FOUND;
+    const std::u16string path = ResolveProgramPath(applicationName);
+    auto process = path.empty() ? nullptr : device.StartProcess(path, commandLine ? commandLine : u"", &error);
     if (!process) {
         SetLastError(error);
         return FALSE;
@@ -156,6 +158,15 @@ DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
     if (path.size() >= size)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return n;
+}
+
+std::shared_ptr<Process> ProcessOfHandle(HANDLE handle) {
+    Device& device = CurrentDevice();
+    if (handle == kCurrentProcess)
+        return device.FindProcess(CurrentProcess().id());
+    std::lock_guard guard(device.lock());
+    auto object = std::dynamic_pointer_cast<ProcessHandleObject>(device.Object(handle));
+    return object ? object->process() : nullptr;
 }
 
 HMODULE GetModuleHandle(LPCWSTR name) { return name ? HMODULE{} : CurrentProcess().instance(); }

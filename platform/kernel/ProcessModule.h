@@ -4,6 +4,9 @@
 
 #include "platform/kernel/Types.h"
 
+#include <memory>
+#include <string>
+
 namespace ce {
 
 // Writes the full device path of the process's image file, cut to size - 1 characters and always
@@ -14,5 +17,10 @@ DWORD GetModuleFileName(HANDLE process, LPWSTR buffer, DWORD size);
 // The device path that CreateProcess runs for `name`: a path as it is; a bare name (with ".exe"
 // added when it has no extension) in "\Windows". Empty when no such file exists.
 std::u16string ResolveProgramPath(const std::u16string& name);
+
+class Process;
+// The process behind a process handle of the calling device (or the pseudo handle of the calling
+// process); null for any other handle.
+std::shared_ptr<Process> ProcessOfHandle(HANDLE handle);
 
 } // namespace ce

@@ -14,7 +14,10 @@ inline constexpr UINT SHGFI_ICON = 0x000100;
 inline constexpr UINT SHGFI_DISPLAYNAME = 0x000200;
 inline constexpr UINT SHGFI_TYPENAME = 0x000400;
 inline constexpr UINT SHGFI_ATTRIBUTES = 0x000800;
-inline constexpr UINT SHGFI_SYSICONINDEX = 0x004000;
+
+// SHGFI_ATTRIBUTES reports these.
+inline constexpr DWORD SFGAO_LINK = 0x00010000;
+inline constexpr DWORD SFGAO_FOLDER = 0x20000000;
 
 struct SHFILEINFO {
     HICON hIcon;           // with SHGFI_ICON: a new icon that the caller destroys
@@ -24,7 +27,7 @@ struct SHFILEINFO {
     WCHAR szTypeName[80] = {};
 };
 
-// Non-zero on success; with SHGFI_SYSICONINDEX the answer is the shell's icon list, otherwise 1.
+// 1 on success, 0 on failure.
 // A path that does not exist answers 0, unless SHGFI_USEFILEATTRIBUTES says to take `attributes`.
 std::uintptr_t SHGetFileInfo(LPCWSTR path, DWORD attributes, SHFILEINFO* info, UINT infoSize, UINT flags);
 

@@ -35,6 +35,8 @@ void RegisterLibraryImage(Device& device, const std::u16string& imageName, Libra
 
 // The registered library behind a module handle, for the resource lookup. Null when it is none.
 const LibraryImage* FindLoadedLibrary(HMODULE module);
+// The resources of a registered library image by its name, loaded or not (for the shell's icons).
+std::optional<ResourceTable> LibraryResourcesOfImage(const std::u16string& imageName);
 
 // What LoadLibrary, FreeLibrary and GetProcAddress do for library images (Module.cpp hands them
 // everything but coredll).

@@ -87,8 +87,10 @@ void RegisterImageResources(Device& device, const std::u16string& imageName, Res
 const DialogTemplate* FindDialogTemplate(HINSTANCE module, WORD id);
 const MenuTemplate* FindMenuTemplate(HINSTANCE module, WORD id);
 const IconTemplate* FindIconTemplate(HINSTANCE module, WORD id);
-// The icon template with the lowest id, as the shell takes a program's own icon.
+// The icon template with the lowest id, as the shell takes a program's own icon: of a module, or of
+// a registered program or library image by its name.
 const IconTemplate* FirstIconTemplate(HINSTANCE module);
+const IconTemplate* FirstIconTemplateOfImage(const std::u16string& imageName);
 
 // Icons. Every call makes a new icon that the caller destroys with DestroyIcon.
 inline constexpr UINT IMAGE_BITMAP = 0;
