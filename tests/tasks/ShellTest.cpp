@@ -8,6 +8,7 @@
 #include "platform/shell/Shortcut.h"
 #include "platform/user/User.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace taskwarden::testing {
@@ -93,9 +94,9 @@ TEST_F(TaskShell, BarButtonsAndSoftKeysSwitchViews) {
         {"Programs", [&] { Tap(BarButton(2).x, BarButton(2).y); }, IDC_PROGRAMS_VIEW, u"Home", 0},
         {"Programs again", [&] { Tap(BarButton(2).x, BarButton(2).y); }, IDC_PROGRAMS_VIEW, u"Home", 0},
         {"Settings", [&] { Tap(BarButton(3).x, BarButton(3).y); }, IDC_SETTINGS_VIEW, u"Home", 0},
-        {"left soft key", [&] { Console("key 0x70"); Idle(); }, IDC_HOME_VIEW, u"Settings", 0},
+        {"left soft key", [&] { PressSoftKey(SoftKey::Left); }, IDC_HOME_VIEW, u"Settings", 0},
         {"first Home item", [&] { Tap(Cell(0).x, Cell(0).y); }, IDC_TASKS_VIEW, u"Home", 14},
-        {"left soft key from Tasks", [&] { Console("key 0x70"); Idle(); }, IDC_HOME_VIEW, u"Settings", 0},
+        {"left soft key from Tasks", [&] { PressSoftKey(SoftKey::Left); }, IDC_HOME_VIEW, u"Settings", 0},
     };
     for (const Step& step : steps) {
         step.act();
@@ -109,14 +110,16 @@ TEST_F(TaskShell, BarButtonsAndSoftKeysSwitchViews) {
 }
 
 TEST_F(TaskShell, ProgramsAreScannedOnceOnly) {
+    const std::u16string programs = u"\\Windows\\Start Menu\\Programs\\";
+    std::filesystem::create_directories(HostPath(programs + u"Games"));
+    WriteFile(programs + u"Notes.lnk", ce::ShortcutText(u"\\Windows\\Notes.exe", u""));
     StartTaskwarden();
     Tap(BarButton(2).x, BarButton(2).y);
     const int first = Tiles(IDC_PROGRAMS_VIEW);
     ASSERT_LT(first, 9);
     ASSERT_GT(first, 0) << "the Start menu's shortcuts and folders";
     WriteFile(u"\\Windows\\Start Menu\\Programs\\Later.lnk", ce::ShortcutText(u"\\Windows\\Notes.exe", u""));
-    Console("key 0x70");
-    Idle();
+    PressSoftKey(SoftKey::Left);
     Tap(BarButton(2).x, BarButton(2).y);
     EXPECT_EQ(Tiles(IDC_PROGRAMS_VIEW), first);
 }
@@ -129,7 +132,7 @@ TEST_F(TaskShell, TheRightSoftKeyEndsTheProgramFromEveryView) {
             Tap(BarButton(2).x, BarButton(2).y);
         if (how == 9)
             Tap(Cell(0).x, Cell(0).y);
-        Console("key 0x71");
+        PressSoftKey(SoftKey::Right);
         EXPECT_TRUE(WaitExit(*process, std::chrono::seconds(10))) << what;
         Idle();
         EXPECT_FALSE(MainWindow()) << what;
@@ -139,8 +142,7 @@ TEST_F(TaskShell, TheRightSoftKeyEndsTheProgramFromEveryView) {
 TEST_F(TaskShell, TheSettingsSheetOpensFromHomeAgainAndAgain) {
     StartTaskwarden();
     for (int round = 0; round < 2; ++round) {
-        Console("key 0x70");
-        Idle();
+        PressSoftKey(SoftKey::Left);
         ce::HWND sheet;
         {
             ce::Device::HostScope scope(device());
@@ -149,8 +151,7 @@ TEST_F(TaskShell, TheSettingsSheetOpensFromHomeAgainAndAgain) {
         ASSERT_TRUE(sheet) << round;
         EXPECT_TRUE(Visible(sheet));
         // Its one soft key is OK.
-        Console("key 0x70");
-        Idle();
+        PressSoftKey(SoftKey::Left);
         {
             ce::Device::HostScope scope(device());
             EXPECT_FALSE(ce::IsWindow(sheet)) << round;
@@ -174,7 +175,7 @@ TEST_F(TaskShell, ABrokenPackLeavesBackgroundsAndTheSoftKeysWork) {
     Tap(cell.x, cell.y);
     EXPECT_FALSE(Visible(Child(IDC_TASKS_VIEW))) << "the failed view ignores the pen";
     EXPECT_EQ(SoftKeyLabel(IDM_LEFT_SOFTKEY), u"Settings");
-    Console("key 0x71");
+    PressSoftKey(SoftKey::Right);
     EXPECT_TRUE(WaitExit(*process, std::chrono::seconds(10)));
 }
 

@@ -151,6 +151,20 @@ void TaskFixture::Tap(int x, int y) {
     Idle();
 }
 
+void TaskFixture::PressSoftKey(SoftKey key) {
+    ce::HWND bar;
+    {
+        const ce::HWND main = MainWindow();
+        ce::Device::HostScope scope(device());
+        bar = ce::SHFindMenuBar(ce::GetForegroundWindow());
+        if (!bar)
+            bar = ce::SHFindMenuBar(main);
+    }
+    const ce::RECT r = ScreenRect(bar);
+    const int quarter = (r.right - r.left) / 4;
+    Tap(key == SoftKey::Left ? r.left + quarter : r.right - quarter, (r.top + r.bottom) / 2);
+}
+
 ce::POINT TaskFixture::BarButton(int index) {
     const ce::RECT bar = ScreenRect(Child(IDC_BAR));
     const int width = (bar.right - bar.left) / 4;

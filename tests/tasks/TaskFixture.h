@@ -47,6 +47,9 @@ protected:
 
     // A tap at screen coordinates, then the device left to settle.
     void Tap(int x, int y);
+    // A tap on the soft-key bar's left or right button.
+    enum class SoftKey { Left, Right };
+    void PressSoftKey(SoftKey key);
     // The screen centre of bar button `index` (0-3) and of grid cell `index` on the first page.
     ce::POINT BarButton(int index);
     ce::POINT Cell(int index);
