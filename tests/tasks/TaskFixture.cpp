@@ -173,15 +173,20 @@ ce::POINT TaskFixture::BarButton(int index) {
 
 ce::POINT TaskFixture::Cell(int index) {
     const ce::RECT view = ScreenRect(Child(IDC_HOME_VIEW));
-    const bool portrait = Screen().first < Screen().second;
+    const bool portrait = Portrait();
     const int columns = portrait ? 3 : 4, rows = portrait ? 3 : 2, top = portrait ? 4 : 2;
     const int cw = (view.right - view.left) / columns, rh = (view.bottom - view.top) / rows;
     return {view.left + (index % columns) * cw + cw / 2, view.top + (index / columns) * rh + (top + 21) * scale()};
 }
 
+bool TaskFixture::Portrait() {
+    ce::Device::HostScope scope(device());
+    return ce::GetSystemMetrics(ce::SM_CXSCREEN) < ce::GetSystemMetrics(ce::SM_CYSCREEN);
+}
+
 bool TaskFixture::HasTile(ce::UINT view, int cell) {
     const ce::RECT r = ScreenRect(Child(view));
-    const bool portrait = Screen().first < Screen().second;
+    const bool portrait = Portrait();
     const int columns = portrait ? 3 : 4, rows = portrait ? 3 : 2, top = portrait ? 4 : 2;
     const int cw = (r.right - r.left) / columns, rh = (r.bottom - r.top) / rows;
     const int x = r.left + (cell % columns) * cw + (cw - 42 * scale()) / 2 + 1;
@@ -190,7 +195,7 @@ bool TaskFixture::HasTile(ce::UINT view, int cell) {
 }
 
 int TaskFixture::Tiles(ce::UINT view) {
-    const bool portrait = Screen().first < Screen().second;
+    const bool portrait = Portrait();
     int count = 0;
     for (int cell = 0; cell < (portrait ? 9 : 8); ++cell)
         count += HasTile(view, cell) ? 1 : 0;

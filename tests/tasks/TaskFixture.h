@@ -54,6 +54,7 @@ protected:
     ce::POINT BarButton(int index);
     ce::POINT Cell(int index);
     int scale() const;
+    bool Portrait();
 
     // A test window of another program, brought to the front; its handle.
     ce::HWND OpenWindow(const std::string& className, const std::string& title, const std::string& options = "");
