@@ -3,8 +3,12 @@
 
 #include "contactpicture/Main.h"
 #include "device/Phone.h"
+#include "device/stock/AppletLibraries.h"
+#include "device/stock/LauncherPrograms.h"
 #include "device/stock/Shell.h"
 #include "device/stock/StockPrograms.h"
+#include "device/stock/SystemLibraries.h"
+#include "device/stock/TestWindowProgram.h"
 #include "lock/Main.h"
 #include "profiles/Main.h"
 #include "scheduler/Main.h"
@@ -28,6 +32,10 @@ namespace travona {
 void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"shell32", stock::ShellMain);
     stock::RegisterStockPrograms(device);
+    stock::RegisterLauncherPrograms(device);
+    stock::RegisterSystemLibraries(device);
+    stock::RegisterAppletLibraries(device);
+    device.RegisterImage(stock::kTestWindowImage, stock::TestWindowMain);
     device.RegisterImage(u"lockveil", lockveil::ProgramMain);
     device.RegisterImage(u"skyfetch", skyfetch::ProgramMain);
     device.RegisterImage(u"chimecart", chimecart::ProgramMain);

@@ -1,5 +1,5 @@
 // Console commands that the emulator's other modules contribute: phone conditions, contacts and the
-// calendar, the phone's radio and volumes, settings, telephony, the weather line and the network.
+// calendar, the phone's radio and volumes, settings, telephony, the weather line, the network and test windows.
 
 #include "device/console/ConditionCommands.h"
 #include "device/console/Console.h"
@@ -9,6 +9,7 @@
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherCommands.h"
 #include "device/console/WeatherLineCommands.h"
+#include "device/console/WindowCommands.h"
 
 namespace travona {
 
@@ -20,6 +21,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
     RegisterWeatherCommands(console);
+    RegisterWindowCommands(console);
 }
 
 } // namespace travona

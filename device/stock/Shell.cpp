@@ -1,5 +1,6 @@
 #include "device/stock/Shell.h"
 
+#include "device/stock/SoftKeys.h"
 #include "device/stock/StandInLog.h"
 #include "device/stock/StockPainting.h"
 #include "platform/gdi/Gdi.h"
@@ -114,6 +115,10 @@ private:
                 ce::InvalidateRect(hwnd, nullptr, ce::FALSE);
             return 0;
         }
+        case ce::WM_HOTKEY:
+            if (IsSoftKey(static_cast<ce::UINT>(wParam)))
+                ForwardSoftKey(static_cast<ce::UINT>(wParam));
+            return 0;
         case ce::WM_CLOSE:
             return 0;
         default:
