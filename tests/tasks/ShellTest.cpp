@@ -111,6 +111,8 @@ TEST_F(TaskShell, BarButtonsAndSoftKeysSwitchViews) {
 
 TEST_F(TaskShell, ProgramsAreScannedOnceOnly) {
     const std::u16string programs = u"\\Windows\\Start Menu\\Programs\\";
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath(programs)))
+        std::filesystem::remove_all(entry.path());
     std::filesystem::create_directories(HostPath(programs + u"Games"));
     WriteFile(programs + u"Notes.lnk", ce::ShortcutText(u"\\Windows\\Notes.exe", u""));
     StartTaskwarden();

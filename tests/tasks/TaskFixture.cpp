@@ -207,7 +207,8 @@ ce::HWND TaskFixture::OpenWindow(const std::string& className, const std::string
     Idle();
     ce::Device::HostScope scope(device());
     const std::u16string wide(title.begin(), title.end());
-    const std::u16string cls(className.begin(), className.end());
+    const std::string bare = className.front() == '"' ? className.substr(1, className.size() - 2) : className;
+    const std::u16string cls(bare.begin(), bare.end());
     return ce::FindWindow(cls.c_str(), wide.c_str());
 }
 

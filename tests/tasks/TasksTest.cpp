@@ -25,15 +25,20 @@ protected:
     }
     void CloseAll() { Tap(BarButton(2).x, BarButton(2).y); }
     void CloseBackground() { Tap(BarButton(3).x, BarButton(3).y); }
-    // The numbers of the messages the window titled `title` logged, in order.
+    // Where the log stands now: Logged counts only what comes after it (activations of the windows
+    // as they were opened come before).
+    void Mark() { m_mark = WindowMessages().size(); }
+    // The numbers of the messages the window titled `title` logged since the mark, in order.
     std::vector<int> Logged(const std::string& title) {
         std::vector<int> numbers;
         const std::string prefix = "window \"" + title + "\" ";
-        for (const std::string& line : WindowMessages())
-            if (line.starts_with(prefix))
-                numbers.push_back(std::stoi(line.substr(prefix.size())));
+        const std::vector<std::string> lines = WindowMessages();
+        for (std::size_t k = m_mark; k < lines.size(); ++k)
+            if (lines[k].starts_with(prefix))
+                numbers.push_back(std::stoi(lines[k].substr(prefix.size())));
         return numbers;
     }
+    std::size_t m_mark = 0;
     int Closes(const std::string& title) {
         const auto numbers = Logged(title);
         return static_cast<int>(std::count(numbers.begin(), numbers.end(), kClose));
@@ -51,6 +56,7 @@ TEST_F(TaskClosing, TheFilterListsOtherProgramsVisibleTitledWindowsOnce) {
     StartTaskwarden();
     ShowTasks();
     EXPECT_EQ(Tiles(IDC_TASKS_VIEW), 3) << "Alpha, Shell OK and the upper Twin";
+    Mark();
     CloseAll();
     Advance(200);
     Idle();
@@ -68,6 +74,7 @@ TEST_F(TaskClosing, ADialogStandsInForItsProgramsWindow) {
     StartTaskwarden();
     ShowTasks();
     EXPECT_EQ(Tiles(IDC_TASKS_VIEW), 1);
+    Mark();
     Tap(Cell(0).x, Cell(0).y);
     EXPECT_EQ(Logged("Doc"), (std::vector<int>{kCommand, kActivate, kClose}));
     EXPECT_EQ(TestWindowTitles(), (std::vector<std::string>{"Doc"})) << "the dialog went, the editor stays";
@@ -80,6 +87,7 @@ TEST_F(TaskClosing, ATapClosesItsWindowAndTheOthersCloseTheGap) {
     StartTaskwarden();
     ShowTasks();
     EXPECT_EQ(Tiles(IDC_TASKS_VIEW), 3);
+    Mark();
     Tap(Cell(2).x, Cell(2).y); // the lowest in the z-order: "One"
     EXPECT_EQ(Logged("One"), (std::vector<int>{kActivate, kClose}));
     EXPECT_TRUE(HasTile(IDC_TASKS_VIEW, 0));
@@ -174,10 +182,11 @@ TEST_F(TaskClosing, BadExceptionFilesProtectWhatTheyHoldAndNothingMore) {
 }
 
 TEST_F(TaskClosing, AMediaPlayerIsClosedAHundredMillisecondsLater) {
-    OpenWindow("WMP Player", "Media");
+    OpenWindow("\"WMP Player\"", "Media");
     OpenWindow("Plain", "Other");
     StartTaskwarden();
     ShowTasks();
+    Mark();
     CloseAll();
     EXPECT_EQ(Closes("Media"), 0) << "not before its pause";
     Advance(100);
