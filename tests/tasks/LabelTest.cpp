@@ -90,6 +90,15 @@ TEST_F(LabelTest, ALongWordIsCutWithAnEllipsisInsideItsColumn) {
     EXPECT_EQ(label, expected);
 }
 
+TEST_F(LabelTest, ADoubledAmpersandShowsOnce) {
+    const ce::Surface label = Picture([](ce::HDC dc) { DrawItemLabel(dc, u"A && B", kLabel, kInk, kScreen); });
+    const ce::Surface plain = Picture([](ce::HDC dc) {
+        DrawSkinText(dc, u"A & B", kLabel, kInk, Weight::Normal, 12, ce::DT_CENTER | ce::DT_NOPREFIX, Smoothing::Plain,
+                     kScreen);
+    });
+    EXPECT_EQ(label, plain);
+}
+
 TEST_F(LabelTest, LargeSquareTextHasOneHeight) {
     constexpr TextScreen square{1, ScreenLayout::LargeSquare};
     const auto draw = [&](int height) {
