@@ -32,18 +32,18 @@ ItemKind KindOf(const HomeEntry& entry) {
     return ItemKind::ShowTasks;
 }
 
-IconImage IconOf(const HomeEntry& entry, ItemKind kind, int size) {
+IconImage IconOf(const HomeEntry& entry, ItemKind kind, int size, ce::HDC screen) {
     switch (kind) {
     case ItemKind::Applet:
-        return AppletIcon(entry.target, ce::HWND{}, size);
+        return AppletIcon(entry.target, ce::HWND{}, size, screen);
     case ItemKind::Contacts:
-        return IconImage(ResolveItemIcon(u"Contact", ShellIcon::Large), size, size);
+        return IconImage(ResolveItemIcon(u"Contact", ShellIcon::Large), size, size, screen);
     case ItemKind::Calendar:
-        return IconImage(ResolveItemIcon(u"Calendar", ShellIcon::Large), size, size);
+        return IconImage(ResolveItemIcon(u"Calendar", ShellIcon::Large), size, size, screen);
     case ItemKind::PimTasks:
-        return IconImage(ResolveItemIcon(u"Tasks", ShellIcon::Large), size, size);
+        return IconImage(ResolveItemIcon(u"Tasks", ShellIcon::Large), size, size, screen);
     case ItemKind::Program:
-        return IconImage(ResolveItemIcon(entry.target, ShellIcon::Large), size, size);
+        return IconImage(ResolveItemIcon(entry.target, ShellIcon::Large), size, size, screen);
     default:
         return {};
     }
@@ -51,7 +51,7 @@ IconImage IconOf(const HomeEntry& entry, ItemKind kind, int size) {
 
 } // namespace
 
-void LoadHomeItems(std::vector<GridItem>& items, const TaskSkin& skin) {
+void LoadHomeItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HDC screen) {
     const int size = skin.S(kIconUnits);
     std::array<char16_t, 260> self{};
     ce::GetModuleFileName(ce::HMODULE{}, self.data(), static_cast<ce::DWORD>(self.size()));
@@ -59,7 +59,7 @@ void LoadHomeItems(std::vector<GridItem>& items, const TaskSkin& skin) {
     own.name = kOwnName;
     own.target = self.data();
     own.kind = ItemKind::ShowTasks;
-    own.icon = IconImage(ResolveItemIcon(own.target, ShellIcon::Large), size, size);
+    own.icon = IconImage(ResolveItemIcon(own.target, ShellIcon::Large), size, size, screen);
     items.push_back(std::move(own));
 
     std::optional<HomeList> list = ReadHomeList(skin.program_folder());
@@ -73,7 +73,7 @@ void LoadHomeItems(std::vector<GridItem>& items, const TaskSkin& skin) {
         item.target = entry.target;
         item.typeCode = entry.typeCode.value_or(0);
         item.kind = KindOf(entry);
-        item.icon = IconOf(entry, item.kind, size);
+        item.icon = IconOf(entry, item.kind, size, screen);
         items.push_back(std::move(item));
     }
 }

@@ -9,6 +9,7 @@
 
 namespace taskwarden {
 
-void LoadHomeItems(std::vector<GridItem>& items, const TaskSkin& skin);
+// Icons are made compatible with `screen`.
+void LoadHomeItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HDC screen);
 
 } // namespace taskwarden

@@ -75,20 +75,25 @@ int CIconGridView::items_per_page() const { return ShapeOf(skin().Screen().layou
 
 void CIconGridView::LoadContent() {
     RemoveItems();
+    // One DC for every icon of the load: a DC on the whole screen costs a composition of the screen,
+    // and the Home view loads before its window exists.
+    const ce::HWND dcWindow = m_hWnd;
+    const ce::HDC screen = ce::GetDC(dcWindow);
     switch (m_mode) {
     case GridMode::Home:
-        LoadHomeItems(m_items, skin());
+        LoadHomeItems(m_items, skin(), screen);
         break;
     case GridMode::Programs:
-        LoadProgramItems(m_items, skin());
+        LoadProgramItems(m_items, skin(), screen);
         break;
     case GridMode::ControlPanel:
-        LoadControlPanelItems(m_items, skin(), m_hWnd);
+        LoadControlPanelItems(m_items, skin(), m_hWnd, screen);
         break;
     case GridMode::Tasks:
-        LoadTaskItems(m_items, skin(), owner());
+        LoadTaskItems(m_items, skin(), owner(), screen);
         break;
     }
+    ce::ReleaseDC(dcWindow, screen);
     m_loaded = true;
     if (m_mode == GridMode::ControlPanel || m_mode == GridMode::Tasks) {
         Layout();

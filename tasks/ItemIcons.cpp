@@ -54,7 +54,7 @@ ce::HICON ResolveItemIcon(const std::u16string& name, ShellIcon size) {
     return info.hIcon;
 }
 
-IconImage AppletIcon(std::u16string_view appletTarget, ce::HWND window, int size) {
+IconImage AppletIcon(std::u16string_view appletTarget, ce::HWND window, int size, ce::HDC screen) {
     const auto applet = AppletTarget::Parse(appletTarget);
     if (!applet)
         return {};
@@ -67,7 +67,7 @@ IconImage AppletIcon(std::u16string_view appletTarget, ce::HWND window, int size
     ce::NEWCPLINFO info;
     entry(window, ce::CPL_NEWINQUIRE, applet->index, reinterpret_cast<ce::LPARAM>(&info));
     // The icon belongs to the library: it is made into bitmaps before the library goes.
-    return IconImage(info.hIcon, size, size);
+    return IconImage(info.hIcon, size, size, screen);
 }
 
 } // namespace taskwarden

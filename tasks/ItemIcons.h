@@ -18,6 +18,6 @@ enum class ShellIcon { Large, Small };
 ce::HICON ResolveItemIcon(const std::u16string& name, ShellIcon size);
 // The applet's icon made at `size` pixels before its library is freed; empty for a target that names
 // no applet or a library that will not start.
-IconImage AppletIcon(std::u16string_view appletTarget, ce::HWND window, int size);
+IconImage AppletIcon(std::u16string_view appletTarget, ce::HWND window, int size, ce::HDC screen);
 
 } // namespace taskwarden

@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin) {
+void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HDC screen) {
     std::array<char16_t, 260> folder{};
     if (!ce::SHGetSpecialFolderPath(ce::HWND{}, folder.data(), ce::CSIDL_PROGRAMS, ce::TRUE))
         return;
@@ -85,12 +85,12 @@ void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin) {
             continue;
         }
         item.target = path;
-        item.icon = IconImage(ResolveItemIcon(path, ShellIcon::Large), size, size);
+        item.icon = IconImage(ResolveItemIcon(path, ShellIcon::Large), size, size, screen);
         items.push_back(std::move(item));
     } while (search.Next());
 }
 
-void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND parent) {
+void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND parent, ce::HDC screen) {
     FileSearch search(kAppletPattern);
     if (!search.found_any())
         return;
@@ -124,7 +124,7 @@ void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, c
             item.target = AppletTarget{name, static_cast<int>(i), library}.Format();
             item.kind = ItemKind::Applet;
             item.typeCode = 1;
-            item.icon = IconImage(info.hIcon, size, size);
+            item.icon = IconImage(info.hIcon, size, size, screen);
             items.push_back(std::move(item));
             previous = name;
         }

@@ -10,8 +10,9 @@
 
 namespace taskwarden {
 
-void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin);
+// Icons are made compatible with `screen`.
+void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HDC screen);
 // `parent` is handed to the applets as their window.
-void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND parent);
+void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND parent, ce::HDC screen);
 
 } // namespace taskwarden

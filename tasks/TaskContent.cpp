@@ -26,7 +26,7 @@ std::u16string IconName(const TaskRecord& task) {
 
 } // namespace
 
-void LoadTaskItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND self) {
+void LoadTaskItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND self, ce::HDC screen) {
     const int size = skin.S(kIconUnits);
     for (const TaskRecord& task : EnumerateTasks(self)) {
         GridItem item;
@@ -34,7 +34,7 @@ void LoadTaskItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND 
         item.target = task.modulePath;
         item.kind = ItemKind::RunningTask;
         item.window = task.window;
-        item.icon = IconImage(ResolveItemIcon(IconName(task), ShellIcon::Large), size, size);
+        item.icon = IconImage(ResolveItemIcon(IconName(task), ShellIcon::Large), size, size, screen);
         items.push_back(std::move(item));
     }
     const ExceptionList exceptions = ReadExceptionList(skin.program_folder());

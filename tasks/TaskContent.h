@@ -9,6 +9,7 @@
 namespace taskwarden {
 
 // `self` is Taskwarden's main window.
-void LoadTaskItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND self);
+// Icons are made compatible with `screen`.
+void LoadTaskItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND self, ce::HDC screen);
 
 } // namespace taskwarden

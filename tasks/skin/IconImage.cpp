@@ -1,7 +1,5 @@
 #include "tasks/skin/IconImage.h"
 
-#include "platform/user/User.h"
-
 #include <utility>
 
 namespace taskwarden {
@@ -33,14 +31,13 @@ void FillWith(ce::HDC dc, int width, int height, int stockBrush) {
 
 } // namespace
 
-IconImage::IconImage(ce::HICON icon, int width, int height, IconSize size) {
+IconImage::IconImage(ce::HICON icon, int width, int height, ce::HDC screen, IconSize size) {
     if (!icon)
         return;
     if (size == IconSize::Half) {
         width /= 2;
         height /= 2;
     }
-    const ce::HDC screen = ce::GetDC(ce::HWND{});
     m_colour = ce::CreateCompatibleBitmap(screen, width, height);
     m_mask = ce::CreateCompatibleBitmap(screen, width, height);
     const ce::HBITMAP mono = ce::CreateBitmap(width, height, 1, 1, nullptr);
@@ -58,7 +55,6 @@ IconImage::IconImage(ce::HICON icon, int width, int height, IconSize size) {
         ce::DrawIconEx(colourDc.dc(), 0, 0, icon, width, height, 0, ce::HBRUSH{}, ce::DI_NORMAL);
     }
     ce::DeleteObject(mono);
-    ce::ReleaseDC(ce::HWND{}, screen);
     ce::DestroyIcon(icon);
     m_width = width;
     m_height = height;

@@ -11,8 +11,9 @@ enum class IconSize { Full, Half };
 class IconImage {
 public:
     IconImage() = default;
-    // Takes the icon and destroys it; a null icon gives an empty image that draws nothing.
-    IconImage(ce::HICON icon, int width, int height, IconSize size = IconSize::Full);
+    // Takes the icon and destroys it; a null icon gives an empty image that draws nothing. The
+    // bitmaps are made compatible with `screen`, a DC on the screen or on a window of it.
+    IconImage(ce::HICON icon, int width, int height, ce::HDC screen, IconSize size = IconSize::Full);
     ~IconImage();
     IconImage(IconImage&& other) noexcept;
     IconImage& operator=(IconImage&& other) noexcept;
