@@ -96,7 +96,7 @@ TEST_F(TaskShell, BarButtonsAndSoftKeysSwitchViews) {
         {"Settings", [&] { Tap(BarButton(3).x, BarButton(3).y); }, IDC_SETTINGS_VIEW, u"Home", 0},
         {"left soft key", [&] { PressSoftKey(SoftKey::Left); }, IDC_HOME_VIEW, u"Settings", 0},
         {"first Home item", [&] { Tap(Cell(0).x, Cell(0).y); }, IDC_TASKS_VIEW, u"Home", 14},
-        {"left soft key from Tasks", [&] { PressSoftKey(SoftKey::Left); }, IDC_HOME_VIEW, u"Settings", 0},
+        {"the phone's left soft key from Tasks", [&] { Console("key 0x70"); Idle(); }, IDC_HOME_VIEW, u"Settings", 0},
     };
     for (const Step& step : steps) {
         step.act();
@@ -134,7 +134,11 @@ TEST_F(TaskShell, TheRightSoftKeyEndsTheProgramFromEveryView) {
             Tap(BarButton(2).x, BarButton(2).y);
         if (how == 9)
             Tap(Cell(0).x, Cell(0).y);
-        PressSoftKey(SoftKey::Right);
+        // The phone's right soft key presses the bar's right button as a tap does.
+        if (how == 9)
+            Console("key 0x71");
+        else
+            PressSoftKey(SoftKey::Right);
         EXPECT_TRUE(WaitExit(*process, std::chrono::seconds(10))) << what;
         Idle();
         EXPECT_FALSE(MainWindow()) << what;
