@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const taskwarden::ExceptionList list = taskwarden::ParseExceptionList({data, size});
-    if (size < 4 + 532 * list.size())
+    if (!list.empty() && size < 4 + 532 * list.size())
         __builtin_trap();
     for (const auto& record : list) {
         if (record.Name().size() >= taskwarden::ExceptionRecord::kNameUnits)
