@@ -38,15 +38,17 @@ std::intptr_t CDialog::DoModal() {
     const HWND owner = m_parent ? m_parent->GetSafeHwnd() : HWND{};
     m_ended = false;
     m_result = -1;
-    if (!CreateFromTemplate(*dialog, owner)) {
-        if (m_hWnd)
-            ce::DestroyWindow(m_hWnd);
-        return -1;
-    }
-    // The owner takes no input while its modal dialog runs.
+    // The owner takes no input while its modal dialog runs, from before the dialog's initialisation.
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
+    if (!CreateFromTemplate(*dialog, owner)) {
+        if (m_hWnd)
+            ce::DestroyWindow(m_hWnd);
+        if (ownerWasEnabled)
+            EnableWindow(owner, TRUE);
+        return -1;
+    }
     m_running = true;
     ce::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     ce::SetForegroundWindow(m_hWnd);
