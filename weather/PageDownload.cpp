@@ -22,7 +22,9 @@ struct DownloadState final : public ce::IBindStatusCallback {
     DownloadState(std::u16string a, std::u16string t) : address(std::move(a)), target(std::move(t)) {}
 
     ce::HRESULT OnProgress(ce::ULONG progress, ce::ULONG, ce::ULONG, ce::LPCWSTR) override {
-        if (abandoned.load() || progress > PageDownload::kMaxPageBytes)
+        if (progress > PageDownload::kMaxPageBytes)
+            tooLarge = true;
+        if (abandoned.load() || tooLarge.load())
             return ce::E_ABORT;
         return ce::S_OK;
     }
@@ -31,10 +33,13 @@ struct DownloadState final : public ce::IBindStatusCallback {
     const std::u16string target;
     std::atomic<bool> abandoned{false};
     std::atomic<bool> succeeded{false};
+    // A page refused for its size would be as large on the next try: it is not tried again.
+    std::atomic<bool> tooLarge{false};
 };
 
 ce::DWORD DownloadThread(const std::shared_ptr<DownloadState>& state) {
-    for (int attempt = 0; attempt < PageDownload::kTries && !state->abandoned.load(); ++attempt)
+    for (int attempt = 0; attempt < PageDownload::kTries && !state->abandoned.load() && !state->tooLarge.load();
+         ++attempt)
         if (ce::SUCCEEDED(ce::URLDownloadToFile(nullptr, state->address.c_str(), state->target.c_str(), 0,
                                                 state.get()))) {
             state->succeeded = true;

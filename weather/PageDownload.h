@@ -2,7 +2,7 @@
 // Fetches one page into a file beside Skyfetch.exe and reads it back as text. A download thread tries
 // up to ten times; the caller waits for it at most ten minutes and then abandons the transfer, which
 // stops cleanly, so no thread is ever killed. Pages are outside input: one larger than kMaxPageBytes
-// counts as a failed download.
+// counts as a failed download and is not tried again.
 
 #include <cstddef>
 #include <optional>

@@ -29,9 +29,14 @@ httplib::Client Connect(const ViewerEndpoint& endpoint) {
     return client;
 }
 
-std::string Unreachable(const ViewerEndpoint& endpoint) {
-    return "no phone answers at " + endpoint.host() + ":" + std::to_string(endpoint.port()) +
-           "; start one with `travona start`.";
+std::string Unreachable(const ViewerEndpoint& endpoint, httplib::Error error) {
+    const std::string where = endpoint.host() + ":" + std::to_string(endpoint.port());
+    // Nothing listens where the files say: the phone ended without removing them (killed, or the
+    // machine went down), and the next `travona start` replaces them.
+    if (error == httplib::Error::Connection)
+        return "no phone is running at " + where + "; the one that was stopped without clearing its files. "
+               "Start one with `travona start`.";
+    return "no phone answers at " + where + "; start one with `travona start`.";
 }
 
 std::string Refused(const httplib::Result& result) {
@@ -52,7 +57,7 @@ std::optional<CommandResult> CtlClient::Execute(const std::vector<std::string>& 
     const auto result =
         client.Post("/api/command", nlohmann::json{{"args", args}}.dump(), "application/json");
     if (!result) {
-        failure = Unreachable(m_endpoint);
+        failure = Unreachable(m_endpoint, result.error());
         return std::nullopt;
     }
     if (result->status != HTTP_OK && result->status != HTTP_BAD_REQUEST) {
@@ -72,7 +77,7 @@ std::optional<std::vector<std::uint8_t>> CtlClient::ScreenPng(std::string& failu
     auto client = Connect(m_endpoint);
     const auto result = client.Get("/api/screen");
     if (!result) {
-        failure = Unreachable(m_endpoint);
+        failure = Unreachable(m_endpoint, result.error());
         return std::nullopt;
     }
     if (result->status != HTTP_OK) {

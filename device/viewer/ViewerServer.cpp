@@ -4,10 +4,7 @@
 #include "device/viewer/RequestGuard.h"
 #include "device/viewer/ViewerEndpoint.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +14,7 @@ namespace travona::viewer {
 
 namespace {
 
-constexpr std::size_t WORKER_THREADS = 8;
-// Browsers keep idle connections open; a short keep-alive frees their server threads soon after.
-constexpr time_t KEEP_ALIVE_SECONDS = 2;
 constexpr std::size_t MAX_REQUEST_BODY = 64 * 1024;
-constexpr std::chrono::milliseconds START_POLL{1};
 
 constexpr int HTTP_OK = 200;
 constexpr int HTTP_NO_CONTENT = 204;
@@ -44,13 +37,14 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::optional<std::string> Header(const httplib::Request& request, const char* name) {
-    if (!request.has_header(name))
+std::optional<std::string> Header(const HttpRequest& request, const char* name) {
+    const auto count = request.HeaderCount(name);
+    if (count == 0)
         return std::nullopt;
     // Two Host headers could be read differently here and by a proxy; take neither.
-    if (request.get_header_value_count(name) != 1)
+    if (count != 1)
         return std::string("\n");
-    return request.get_header_value(name);
+    return request.Header(name);
 }
 
 std::optional<std::string_view> View(const std::optional<std::string>& text) {
@@ -78,9 +72,18 @@ std::optional<std::string> HostFileRefusal(const std::vector<std::string>& words
     return std::nullopt;
 }
 
-void Answer(httplib::Response& response, bool ok, const std::string& text, int status = HTTP_OK) {
+HttpResponse Answer(bool ok, const std::string& text, int status = HTTP_OK) {
+    HttpResponse response;
     response.status = status;
-    response.set_content(nlohmann::json{{"ok", ok}, {"text", text}}.dump(), JSON);
+    response.SetContent(nlohmann::json{{"ok", ok}, {"text", text}}.dump(), JSON);
+    return response;
+}
+
+HttpResponse Plain(int status, std::string text) {
+    HttpResponse response;
+    response.status = status;
+    response.SetContent(std::move(text), TEXT);
+    return response;
 }
 
 } // namespace
@@ -95,61 +98,25 @@ ViewerServer::~ViewerServer() {
 std::string ViewerServer::Start() {
     const auto& listen = m_options.listen;
     m_token = ViewerEndpoint::NewToken();
-    m_server = std::make_unique<httplib::Server>();
-    auto& server = *m_server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
-    server.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
-    server.set_payload_max_length(MAX_REQUEST_BODY);
-    // The library's own choice includes SO_REUSEPORT, with which a second phone would bind the same
-    // port and the kernel would share the requests between the two. Reusing the address alone still
-    // lets a phone restart at once on the port it had.
-    server.set_socket_options([](socket_t sock) {
-        const int on = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    });
-    server.set_default_headers({{"Cache-Control", "no-store"},
-                                {"X-Content-Type-Options", "nosniff"},
-                                {"Referrer-Policy", "no-referrer"},
-                                {"X-Frame-Options", "DENY"},
-                                {"Cross-Origin-Resource-Policy", "same-origin"}});
-
-    int port = listen.port();
-    if (listen.port() == 0)
-        port = server.bind_to_any_port(listen.host());
-    else if (!server.bind_to_port(listen.host(), listen.port()))
-        port = -1;
-    if (port <= 0) {
+    m_server = std::make_unique<HttpServer>([this](const HttpRequest& request) { return Handle(request); },
+                                            HttpServer::Headers{{"Cache-Control", "no-store"},
+                                                                {"X-Content-Type-Options", "nosniff"},
+                                                                {"Referrer-Policy", "no-referrer"},
+                                                                {"X-Frame-Options", "DENY"},
+                                                                {"Cross-Origin-Resource-Policy", "same-origin"}},
+                                            HttpServer::Limits{.maxBody = MAX_REQUEST_BODY,
+                                                               .readDeadline = m_options.request_deadline,
+                                                               .idleDeadline = m_options.request_deadline});
+    const auto port = m_server->Bind(listen.host(), listen.port());
+    if (!port) {
         m_server.reset();
         return "cannot listen on " + listen.UrlHost() + ":" + std::to_string(listen.port()) +
                ": the port is in use (is a phone already running?) or the address is not this machine's; "
                "choose another with --listen HOST:PORT.";
     }
-    m_port = static_cast<std::uint16_t>(port);
+    m_port = *port;
     const ListenAddress bound(listen.host(), m_port);
     m_guard = std::make_unique<RequestGuard>(bound, m_token);
-
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        return Admit(request, response) ? httplib::Server::HandlerResponse::Unhandled
-                                        : httplib::Server::HandlerResponse::Handled;
-    });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty())
-            response.set_content(response.status == HTTP_NOT_FOUND ? "not found\n" : "request refused\n",
-                                 TEXT);
-    });
-    server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            Answer(response, false, "the phone failed to answer.", HTTP_INTERNAL_ERROR);
-        });
-    server.Get("/",
-               [this](const auto& request, auto& response) { ServePage(request, response, "index.html"); });
-    for (const char* name : {"index.html", "viewer.css", "viewer.js"})
-        server.Get(std::string("/") + name,
-                   [this, name](const auto& request, auto& response) { ServePage(request, response, name); });
-    server.Get("/api/screen",
-               [this](const auto& request, auto& response) { ServeScreen(request, response); });
-    server.Post("/api/command",
-                [this](const auto& request, auto& response) { ServeCommand(request, response); });
 
     m_endpoint = std::make_unique<ViewerEndpoint>(bound.ConnectHost(), m_port, m_token);
     if (auto error = m_endpoint->Publish(m_options.root); !error.empty()) {
@@ -157,10 +124,8 @@ std::string ViewerServer::Start() {
         m_server.reset();
         return error;
     }
-    m_thread = std::thread([&server] { server.listen_after_bind(); });
-    // stop() is ignored until the server runs, so a Stop right after Start must not slip past it.
-    while (!server.is_running())
-        std::this_thread::sleep_for(START_POLL);
+    m_server->Start(m_backend.ScreenVersion());
+    m_watcher = std::thread([this, stop = m_stop.get_token()] { WatchScreen(stop); });
     return {};
 }
 
@@ -168,13 +133,23 @@ void ViewerServer::Stop() {
     if (!m_server)
         return;
     m_stop.request_stop();
-    m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_watcher.joinable())
+        m_watcher.join();
+    m_server->Stop();
     if (m_endpoint)
         m_endpoint->Withdraw(m_options.root);
     m_endpoint.reset();
     m_server.reset();
+}
+
+void ViewerServer::WatchScreen(std::stop_token stop) {
+    // One thread waits for the screen on behalf of every open page; the server wakes the pages whose
+    // version is behind.
+    while (!stop.stop_requested()) {
+        const auto version = m_backend.ScreenVersion();
+        m_server->SetVersion(version);
+        m_backend.WaitScreenChange(version, m_options.long_poll, stop);
+    }
 }
 
 std::string ViewerServer::url() const {
@@ -182,93 +157,108 @@ std::string ViewerServer::url() const {
     return "http://" + connect.UrlHost() + ":" + std::to_string(m_port) + "/?token=" + m_token;
 }
 
-bool ViewerServer::Admit(const httplib::Request& request, httplib::Response& response) const {
+HttpServer::Reply ViewerServer::Handle(const HttpRequest& request) {
+    try {
+        if (auto refusal = Admit(request))
+            return *refusal;
+        const bool get = request.method() == "GET" || request.method() == "HEAD";
+        const auto& path = request.path();
+        if (get && (path == "/" || path == "/index.html"))
+            return ServePage("index.html");
+        if (get && (path == "/viewer.css" || path == "/viewer.js"))
+            return ServePage(path.c_str() + 1);
+        if (get && path == "/api/screen")
+            return ServeScreen(request);
+        if (request.method() == "POST" && path == "/api/command")
+            return ServeCommand(request);
+        return Plain(HTTP_NOT_FOUND, "not found\n");
+    } catch (const std::exception&) {
+        return Answer(false, "the phone failed to answer.", HTTP_INTERNAL_ERROR);
+    }
+}
+
+std::optional<HttpResponse> ViewerServer::Admit(const HttpRequest& request) const {
     auto token = Header(request, TOKEN_HEADER);
     // A page load cannot send a header, so the page and its files take the token in the address;
     // the API wants the header, which no other site can make a browser send here.
-    const bool pageFile = !request.path.starts_with("/api/");
-    if (!token && pageFile && request.get_param_value_count("token") == 1)
-        token = request.get_param_value("token");
+    const bool pageFile = !request.path().starts_with("/api/");
+    if (!token && pageFile && request.ParamCount("token") == 1)
+        token = request.Param("token");
     const auto host = Header(request, "Host");
     const auto origin = Header(request, "Origin");
-    const Verdict verdict = m_guard->Check(View(host), View(origin), View(token));
-    if (verdict == Verdict::Allowed)
-        return true;
-    response.status = HTTP_FORBIDDEN;
-    switch (verdict) {
+    switch (m_guard->Check(View(host), View(origin), View(token))) {
+    case Verdict::Allowed:
+        return std::nullopt;
     case Verdict::BadHost:
-        response.set_content("refused: the request's Host is not this viewer.\n", TEXT);
-        break;
+        return Plain(HTTP_FORBIDDEN, "refused: the request's Host is not this viewer.\n");
     case Verdict::BadOrigin:
-        response.set_content("refused: the request comes from another site.\n", TEXT);
-        break;
+        return Plain(HTTP_FORBIDDEN, "refused: the request comes from another site.\n");
     default:
-        response.set_content(
-            "refused: open the address that `travona start` printed; it carries the token.\n", TEXT);
-        break;
+        return Plain(HTTP_FORBIDDEN,
+                     "refused: open the address that `travona start` printed; it carries the token.\n");
     }
-    return false;
 }
 
-void ViewerServer::ServePage(const httplib::Request&, httplib::Response& response, const char* name) const {
+HttpResponse ViewerServer::ServePage(const char* name) const {
     const auto asset = FindPageAsset(name);
-    if (!asset) {
-        response.status = HTTP_NOT_FOUND;
-        return;
-    }
+    if (!asset)
+        return Plain(HTTP_NOT_FOUND, "not found\n");
     std::string body(asset->bytes.begin(), asset->bytes.end());
     // The page's own files need the token in their addresses too; it is hexadecimal, so it needs no
     // escaping wherever it lands.
     for (auto at = body.find(TOKEN_PLACEHOLDER); at != std::string::npos;
          at = body.find(TOKEN_PLACEHOLDER, at))
         body.replace(at, std::string_view(TOKEN_PLACEHOLDER).size(), m_token);
+    HttpResponse response;
     if (std::string_view(name).ends_with(".html"))
-        response.set_header("Content-Security-Policy", PAGE_POLICY);
-    response.set_content(body, std::string(asset->content_type));
+        response.SetHeader("Content-Security-Policy", PAGE_POLICY);
+    response.SetContent(std::move(body), std::string(asset->content_type));
+    return response;
 }
 
-void ViewerServer::ServeScreen(const httplib::Request& request, httplib::Response& response) {
-    if (request.has_param("after")) {
-        const auto seen = ParseVersion(request.get_param_value("after"));
-        if (!seen) {
-            response.status = HTTP_BAD_REQUEST;
-            response.set_content("`after` takes the screen version the page shows.\n", TEXT);
-            return;
-        }
-        if (m_backend.ScreenVersion() == *seen &&
-            !m_backend.WaitScreenChange(*seen, m_options.long_poll, m_stop.get_token())) {
-            response.status = HTTP_NO_CONTENT;
-            response.set_header("X-Screen-Version", std::to_string(*seen));
-            return;
+HttpServer::Reply ViewerServer::ServeScreen(const HttpRequest& request) {
+    if (request.ParamCount("after") != 0) {
+        const auto seen = ParseVersion(*request.Param("after"));
+        if (!seen)
+            return Plain(HTTP_BAD_REQUEST, "`after` takes the screen version the page shows.\n");
+        // Compared with the version the server wakes pages by, so a page is never parked on a
+        // version the watcher has already passed.
+        if (m_server->version() == *seen) {
+            HttpResponse unchanged;
+            unchanged.status = HTTP_NO_CONTENT;
+            unchanged.SetHeader("X-Screen-Version", std::to_string(*seen));
+            return HttpServer::Park{*seen, HttpServer::Clock::now() + m_options.long_poll, std::move(unchanged)};
         }
     }
-    const auto version = m_backend.ScreenVersion();
-    const auto size = m_backend.ScreenDimensions();
-    const auto png = m_backend.ScreenPng();
-    response.set_header("X-Screen-Version", std::to_string(version));
-    response.set_header("X-Screen-Width", std::to_string(size.width));
-    response.set_header("X-Screen-Height", std::to_string(size.height));
-    response.set_content(std::string(png.begin(), png.end()), "image/png");
+    HttpResponse response;
+    {
+        const std::lock_guard guard(m_pictureLock);
+        const auto version = m_backend.ScreenVersion();
+        if (m_picture.png.empty() || m_picture.version != version)
+            m_picture = Picture{version, m_backend.ScreenDimensions(), m_backend.ScreenPng()};
+        response.SetHeader("X-Screen-Version", std::to_string(m_picture.version));
+        response.SetHeader("X-Screen-Width", std::to_string(m_picture.size.width));
+        response.SetHeader("X-Screen-Height", std::to_string(m_picture.size.height));
+        response.SetContent(std::string(m_picture.png.begin(), m_picture.png.end()), "image/png");
+    }
+    return response;
 }
 
-void ViewerServer::ServeCommand(const httplib::Request& request, httplib::Response& response) {
-    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+HttpResponse ViewerServer::ServeCommand(const HttpRequest& request) {
+    const auto body = nlohmann::json::parse(request.body(), nullptr, false);
     const auto args = body.is_object() ? body.find("args") : body.end();
     if (!body.is_object() || args == body.end() || !args->is_array() || args->empty() ||
         !std::ranges::all_of(*args, [](const auto& arg) { return arg.is_string(); })) {
-        Answer(response, false, "the request needs {\"args\": [\"command\", ...]} with the command's words.",
-               HTTP_BAD_REQUEST);
-        return;
+        return Answer(false, "the request needs {\"args\": [\"command\", ...]} with the command's words.",
+                      HTTP_BAD_REQUEST);
     }
     std::vector<std::string> words;
     for (const auto& arg : *args)
         words.push_back(arg.template get<std::string>());
-    if (const auto refusal = HostFileRefusal(words)) {
-        Answer(response, false, *refusal);
-        return;
-    }
+    if (const auto refusal = HostFileRefusal(words))
+        return Answer(false, *refusal);
     const auto result = m_backend.Execute(words);
-    Answer(response, result.ok, result.text);
+    return Answer(result.ok, result.text);
 }
 
 } // namespace travona::viewer

@@ -10,22 +10,19 @@
 //   POST /api/command {"args": [...]} one console command -> {"ok": bool, "text": "..."}
 // The API takes the token in the X-Travona-Token header only.
 
+#include "device/viewer/HttpServer.h"
 #include "device/viewer/ListenAddress.h"
 #include "device/viewer/ViewerBackend.h"
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
+#include <vector>
 
 namespace travona::viewer {
 
@@ -41,6 +38,8 @@ class ViewerServer {
         std::filesystem::path root; // the device root, where `travona ctl` finds the server
         ListenAddress listen;
         std::chrono::milliseconds long_poll = LONG_POLL;
+        // How long a client may take to send a whole request, and to send its next one.
+        std::chrono::milliseconds request_deadline = HttpServer::Limits{}.readDeadline;
     };
 
     ViewerServer(ViewerBackend& backend, Options options);
@@ -60,20 +59,31 @@ class ViewerServer {
     std::string url() const;
 
   private:
-    bool Admit(const httplib::Request& request, httplib::Response& response) const;
-    void ServePage(const httplib::Request& request, httplib::Response& response, const char* name) const;
-    void ServeScreen(const httplib::Request& request, httplib::Response& response);
-    void ServeCommand(const httplib::Request& request, httplib::Response& response);
+    // One picture per screen version, so twenty open pages woken by one change cost one encoding.
+    struct Picture {
+        std::uint64_t version = 0;
+        ScreenSize size;
+        std::vector<std::uint8_t> png;
+    };
+
+    HttpServer::Reply Handle(const HttpRequest& request);
+    std::optional<HttpResponse> Admit(const HttpRequest& request) const;
+    HttpResponse ServePage(const char* name) const;
+    HttpServer::Reply ServeScreen(const HttpRequest& request);
+    HttpResponse ServeCommand(const HttpRequest& request);
+    void WatchScreen(std::stop_token stop);
 
     ViewerBackend& m_backend;
     Options m_options;
     std::string m_token;
     std::uint16_t m_port = 0;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<HttpServer> m_server;
     std::unique_ptr<RequestGuard> m_guard;
     std::unique_ptr<ViewerEndpoint> m_endpoint;
     std::stop_source m_stop;
-    std::thread m_thread;
+    std::thread m_watcher;
+    std::mutex m_pictureLock;
+    Picture m_picture;
 };
 
 } // namespace travona::viewer

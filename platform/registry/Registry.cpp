@@ -66,6 +66,10 @@ HKEY Registry::AddHandle(KeyPlace place) {
     return key;
 }
 
+bool Registry::HoldableName(std::u16string_view name) {
+    return name.size() <= kMaxNameLength && name.find(u'\0') == std::u16string_view::npos;
+}
+
 LONG Registry::OpenKey(HKEY parent, std::u16string_view path, HKEY& key) {
     const auto place = Place(parent);
     if (!place)
@@ -88,6 +92,8 @@ LONG Registry::CreateKey(HKEY parent, std::u16string_view path, HKEY& key, DWORD
     if (!place)
         return ERROR_INVALID_HANDLE;
     const auto names = SplitPath(path);
+    if (!std::ranges::all_of(names, [](const auto& name) { return HoldableName(name); }))
+        return ERROR_INVALID_PARAMETER;
     if (names.empty() && RegistryStore::RootKey(parent)) {
         key = parent;
         disposition = REG_OPENED_EXISTING_KEY;
@@ -134,6 +140,9 @@ LONG Registry::SetValue(HKEY key, std::u16string_view name, const RegistryValue&
     const auto place = Place(key);
     if (!place)
         return ERROR_INVALID_HANDLE;
+    // The empty name is the key's default value, which the phone holds like any other.
+    if (!name.empty() && !HoldableName(name))
+        return ERROR_INVALID_PARAMETER;
     if (const LONG result = m_store.SetValue(place->id, name, value); result != ERROR_SUCCESS)
         return result;
     Changed(place->root, place->folded_path, RegistryStore::FoldName(name), false);

@@ -31,6 +31,11 @@ class Registry final : public DeviceService {
     explicit Registry(Device& device);
 
     static constexpr const char* kFileName = "registry.db";
+    // The longest name of a key (each part of a path) or a value that the phone holds. A longer name,
+    // or one with a zero character (which no caller could ever name again), is refused with
+    // ERROR_INVALID_PARAMETER when a key is created or a value written.
+    static constexpr std::size_t kMaxNameLength = 255;
+    static bool HoldableName(std::u16string_view name);
 
     // Key handles. `parent` is a root or an open key; the path is backslash-separated and may be
     // empty, which names `parent` itself.

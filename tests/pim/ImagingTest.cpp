@@ -83,7 +83,9 @@ void Put32(std::vector<BYTE>& b, std::size_t at, std::uint32_t v) {
 // A bitmap file of the given depth; `rows` are the stored rows in file order, padded.
 std::vector<BYTE> MakeBmp(int width, int height, int bits, const std::vector<BYTE>& rows,
                           const std::vector<BYTE>& palette = {}) {
-    std::vector<BYTE> b(54);
+    // Sized once and filled by index: appending an empty palette made GCC 12 warn of a read from a
+    // region of size 0 in a release build.
+    std::vector<BYTE> b(54 + palette.size() + rows.size());
     b[0] = 'B';
     b[1] = 'M';
     Put32(b, 2, static_cast<std::uint32_t>(54 + palette.size() + rows.size()));
@@ -94,8 +96,10 @@ std::vector<BYTE> MakeBmp(int width, int height, int bits, const std::vector<BYT
     Put16(b, 26, 1);
     Put16(b, 28, static_cast<unsigned>(bits));
     Put32(b, 46, static_cast<std::uint32_t>(palette.size() / 4)); // colours used
-    b.insert(b.end(), palette.begin(), palette.end());
-    b.insert(b.end(), rows.begin(), rows.end());
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        b[54 + i] = palette[i];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        b[54 + palette.size() + i] = rows[i];
     return b;
 }
 

@@ -1,5 +1,6 @@
 // The registry calls as a program on the device makes them.
 
+#include "platform/registry/Registry.h"
 #include "RegistryFixture.h"
 
 #include "platform/registry/ShellRegistry.h"
@@ -273,6 +274,42 @@ TEST_F(RegistryApi, ShellStringHelpersReadWithinTheCallersLimit) {
     EXPECT_EQ(number, 9u);
     EXPECT_FALSE(
         SUCCEEDED(ce::RegistryGetString(HKEY_CURRENT_USER, u"Software\\Nowhere", u"X", buffer, 256)));
+}
+
+} // namespace
+} // namespace registry_test
+
+namespace registry_test {
+namespace {
+
+TEST_F(RegistryApi, NamesThePhoneCannotHoldAreRefused) {
+    const std::u16string longest(255, u'k');
+    const std::u16string tooLong(256, u'k');
+    HKEY key{};
+    DWORD disposition = 0;
+    ASSERT_EQ(ce::RegCreateKeyEx(HKEY_CURRENT_USER, (u"Software\\" + longest).c_str(), 0, nullptr, 0, 0, nullptr,
+                                 &key, &disposition),
+              ce::ERROR_SUCCESS);
+    EXPECT_EQ(ce::RegSetValueEx(key, longest.c_str(), 0, ce::REG_DWORD, DwordBytes(1).data(), 4), ce::ERROR_SUCCESS);
+    EXPECT_EQ(ce::RegSetValueEx(key, tooLong.c_str(), 0, ce::REG_DWORD, DwordBytes(1).data(), 4),
+              ce::ERROR_INVALID_PARAMETER);
+    ce::RegCloseKey(key);
+    EXPECT_EQ(ce::RegCreateKeyEx(HKEY_CURRENT_USER, (u"Software\\" + tooLong + u"\\Below").c_str(), 0, nullptr, 0,
+                                 0, nullptr, &key, &disposition),
+              ce::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(ce::RegOpenKeyEx(HKEY_CURRENT_USER, (u"Software\\" + tooLong).c_str(), 0, 0, &key),
+              ce::ERROR_FILE_NOT_FOUND);
+
+    // A zero inside a name can only come from a caller that passes its length (the `reg` command,
+    // the console): such a key could never be opened again by name.
+    using namespace std::string_view_literals;
+    auto& registry = device().service<ce::Registry>();
+    EXPECT_EQ(registry.CreateKey(HKEY_CURRENT_USER, u"Software\\N\0ul"sv, key, disposition),
+              ce::ERROR_INVALID_PARAMETER);
+    ASSERT_EQ(registry.CreateKey(HKEY_CURRENT_USER, u"Software\\Named"sv, key, disposition), ce::ERROR_SUCCESS);
+    EXPECT_EQ(registry.SetValue(key, u"N\0ul"sv, ce::RegistryValue{ce::REG_DWORD, DwordBytes(1)}),
+              ce::ERROR_INVALID_PARAMETER);
+    registry.CloseKey(key);
 }
 
 } // namespace

@@ -161,5 +161,20 @@ TEST_F(RegistryCommand, BadUsageExitsTwoAndChangesNothing) {
     EXPECT_FALSE(KeyExists(ce::HKEY_CURRENT_USER, u"K"));
 }
 
+TEST_F(RegistryCommand, NamesThePhoneCannotHoldExitOneWithItsErrorCode) {
+    const std::string tooLong(256, 'k');
+    const std::vector<std::vector<std::string>> refused = {
+        {"set", "HKCU", "Software\\" + tooLong, "Name", "dword", "1"},
+        {"set", "HKCU", "Software\\Named", tooLong, "dword", "1"},
+        {"set", "HKCU", std::string("Software\\N\0ul", 14), "Name", "dword", "1"},
+    };
+    for (const auto& args : refused) {
+        const auto outcome = Reg(args);
+        EXPECT_EQ(outcome.exit_code, 1) << args[2].size();
+        EXPECT_NE(outcome.err.find("error 87"), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(Reg({"set", "HKCU", "Software\\Named", std::string(255, 'k'), "dword", "1"}).exit_code, 0);
+}
+
 } // namespace
 } // namespace registry_test

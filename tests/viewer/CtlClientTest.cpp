@@ -75,8 +75,14 @@ TEST_F(CtlClientTest, SaysSoWhenNoPhoneIsRunning) {
     ASSERT_EQ(stale.Publish(m_root), "");
     const auto dead = Ctl(m_root, {"status"});
     EXPECT_EQ(dead.code, 1);
-    EXPECT_NE(dead.err.find("no phone answers at 127.0.0.1:" + std::to_string(port)), std::string::npos);
+    EXPECT_NE(dead.err.find("no phone is running at 127.0.0.1:" + std::to_string(port)), std::string::npos);
     EXPECT_EQ(std::count(dead.err.begin(), dead.err.end(), '\n'), 1);
+
+    // The next start takes the root over: its own files, and `ctl` reaches it.
+    Boot();
+    EXPECT_NE(m_server->token(), stale.token());
+    EXPECT_EQ(Ctl(m_root, {"battery", "3"}).code, 0);
+    EXPECT_EQ(m_backend.received(), std::vector<std::string>{"battery 3"});
 }
 
 TEST_F(CtlClientTest, AStaleTokenIsRefused) {

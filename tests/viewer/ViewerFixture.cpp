@@ -16,9 +16,9 @@ void ViewerFixture::TearDown() {
     std::filesystem::remove_all(m_root);
 }
 
-void ViewerFixture::Boot(std::chrono::milliseconds longPoll) {
+void ViewerFixture::Boot(std::chrono::milliseconds longPoll, std::chrono::milliseconds requestDeadline) {
     m_server = std::make_unique<ViewerServer>(
-        m_backend, ViewerServer::Options{m_root, ListenAddress("127.0.0.1", 0), longPoll});
+        m_backend, ViewerServer::Options{m_root, ListenAddress("127.0.0.1", 0), longPoll, requestDeadline});
     ASSERT_EQ(m_server->Start(), "");
 }
 
@@ -34,6 +34,14 @@ httplib::Client ViewerFixture::Client() const {
 
 httplib::Headers ViewerFixture::PageHeaders() const {
     return {{ViewerServer::TOKEN_HEADER, m_server->token()}, {"Origin", "http://" + OwnHost()}};
+}
+
+std::string ViewerFixture::ApiHead(const std::string& requestLine, std::size_t contentLength) const {
+    std::string head = requestLine + " HTTP/1.1\r\nHost: " + OwnHost() + "\r\n" + ViewerServer::TOKEN_HEADER + ": " +
+                       m_server->token() + "\r\n";
+    if (contentLength != 0)
+        head += "Content-Type: application/json\r\nContent-Length: " + std::to_string(contentLength) + "\r\n";
+    return head + "\r\n";
 }
 
 } // namespace travona::viewer::test

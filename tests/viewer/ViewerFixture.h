@@ -20,11 +20,14 @@ class ViewerFixture : public ::testing::Test {
     void TearDown() override;
 
     // Starts the server; long polls give up after `longPoll`.
-    void Boot(std::chrono::milliseconds longPoll = ViewerServer::LONG_POLL);
+    void Boot(std::chrono::milliseconds longPoll = ViewerServer::LONG_POLL,
+              std::chrono::milliseconds requestDeadline = ViewerServer::Options{}.request_deadline);
     std::string OwnHost() const;
     // A client that sends the token and the viewer's own Host, as the page does.
     httplib::Client Client() const;
     httplib::Headers PageHeaders() const;
+    // The head of an API request as the page sends it, ending with the blank line.
+    std::string ApiHead(const std::string& requestLine, std::size_t contentLength = 0) const;
 
     std::filesystem::path m_root;
     FakeBackend m_backend;

@@ -1,11 +1,13 @@
 #include "tests/viewer/ViewerFixture.h"
 
 #include "device/viewer/ViewerEndpoint.h"
+#include "tests/viewer/RawConnection.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace travona::viewer::test {
@@ -239,6 +241,100 @@ TEST_F(ViewerServerTest, StopEndsOutstandingLongPolls) {
     m_server->Stop();
     poll.join();
     EXPECT_FALSE(Client().Get("/api/screen"));
+}
+
+// What a client that takes its time, or many that do nothing, may cost: their own connections only.
+TEST_F(ViewerServerTest, SlowAndIdleClientsLeaveValidRequestsAnswered) {
+    constexpr std::chrono::milliseconds DEADLINE{300};
+    Boot(ViewerServer::LONG_POLL, DEADLINE);
+    // More idle connections than one peer may hold: the oldest of them make way.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 200; ++i)
+        idle.push_back(std::make_unique<RawConnection>(m_server->port()));
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(m_server->port()));
+        ASSERT_TRUE(slow.back()->Send("POST /api/command HTTP/1.1\r\nHost: " + OwnHost() + "\r\n"));
+    }
+    auto client = Client();
+    EXPECT_EQ(Command(client, {{"args", {"battery", "7"}}})["ok"], true);
+    RawConnection fresh(m_server->port());
+    ASSERT_TRUE(fresh.Send(ApiHead("GET /api/screen")));
+    EXPECT_EQ(fresh.Read().status, OK);
+    // A request not finished within the deadline ends its connection without an answer.
+    for (auto& connection : slow)
+        EXPECT_TRUE(connection->Closed());
+    EXPECT_EQ(m_backend.received(), std::vector<std::string>{"battery 7"});
+}
+
+TEST_F(ViewerServerTest, TwentyOpenPagesLeaveCommandsAnsweredAtOnce) {
+    Boot(NEVER);
+    const auto seen = m_backend.ScreenVersion();
+    std::vector<std::unique_ptr<RawConnection>> pages;
+    for (int i = 0; i < 20; ++i) {
+        pages.push_back(std::make_unique<RawConnection>(m_server->port()));
+        ASSERT_TRUE(pages.back()->Send(ApiHead("GET /api/screen?after=" + std::to_string(seen))));
+    }
+    auto client = Client();
+    client.set_read_timeout(std::chrono::seconds(5));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Command(client, {{"args", {"status"}}})["ok"], true);
+    m_backend.Execute({"battery", "50"});
+    for (auto& page : pages) {
+        const auto answer = page->Read();
+        EXPECT_EQ(answer.status, OK);
+        EXPECT_NE(answer.text.find("X-Screen-Version: " + std::to_string(m_backend.ScreenVersion())),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ViewerServerTest, AKeptAliveConnectionTakesRequestAfterRequestEachAnsweredInOneWrite) {
+    Boot();
+    const std::string body = R"({"args":["battery","9"]})";
+    RawConnection connection(m_server->port());
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(connection.Send(ApiHead("POST /api/command", body.size()) + body)) << i;
+        const auto answer = connection.Read();
+        ASSERT_EQ(answer.status, OK) << i;
+        EXPECT_EQ(answer.reads, 1) << i << ": the answer came in pieces";
+        EXPECT_NE(answer.text.find("Connection: keep-alive"), std::string::npos) << i;
+    }
+    // Two requests sent together are answered in order; one that says close is the last.
+    ASSERT_TRUE(connection.Send(ApiHead("GET /api/screen") + "GET /nowhere HTTP/1.1\r\nHost: " + OwnHost() +
+                                "\r\nConnection: close\r\n" + ViewerServer::TOKEN_HEADER + ": " +
+                                m_server->token() + "\r\n\r\n"));
+    EXPECT_EQ(connection.Read().status, OK);
+    EXPECT_EQ(connection.Read().status, 404);
+    EXPECT_TRUE(connection.Closed());
+}
+
+TEST_F(ViewerServerTest, RequestsThatCannotBeReadOneWayAreRefusedAndClosed) {
+    Boot();
+    const std::string host = "Host: " + OwnHost() + "\r\n";
+    const std::string token = std::string(ViewerServer::TOKEN_HEADER) + ": " + m_server->token() + "\r\n";
+    const std::pair<std::string, int> cases[] = {
+        {"POST /api/command HTTP/1.1\r\n" + host + token + "Transfer-Encoding: chunked\r\n\r\n", 501},
+        {"POST /api/command HTTP/1.1\r\n" + host + token + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400},
+        {"POST /api/command HTTP/1.1\r\n" + host + token + "Content-Length: 99999999\r\n\r\n", 413},
+        {"POST /api/command HTTP/1.1\r\n" + host + token + "Content-Length: -1\r\n\r\n", 400},
+        {"GET /api/screen HTTP/1.1\r\n" + host + token + "X-Folded: a\r\n b\r\n\r\n", 400},
+        {"GET /api/screen HTTP/1.1\r\n" + host + token + "No colon here\r\n\r\n", 400},
+        {"GET /api/screen HTTP/1.1\r\n" + host + token + "X-Odd: a\rb\r\n\r\n", 400},
+        {"GET /api/screen HTTP/1.1\r\n" + host + token + "Bad Name: a\r\n\r\n", 400},
+        {"GET /api/screen?after=%zz HTTP/1.1\r\n" + host + token + "\r\n", 400},
+        {"GET /api/screen HTTP/2.0\r\n" + host + token + "\r\n", 505},
+        {"GET api/screen HTTP/1.1\r\n" + host + token + "\r\n", 400},
+        {"GET /api/screen HTTP/1.1\r\n" + host + token + "X-Long: " + std::string(20'000, 'a') + "\r\n\r\n", 431},
+    };
+    for (const auto& [request, status] : cases) {
+        RawConnection connection(m_server->port());
+        ASSERT_TRUE(connection.Send(request));
+        EXPECT_EQ(connection.Read().status, status) << request.substr(0, 120);
+        EXPECT_TRUE(connection.Closed()) << request.substr(0, 120);
+    }
+    auto client = Client();
+    EXPECT_EQ(Command(client, {{"args", {"status"}}})["ok"], true);
+    EXPECT_EQ(m_backend.received(), std::vector<std::string>{"status"});
 }
 
 TEST_F(ViewerServerTest, PublishesAFreshTokenThatOnlyItsOwnerCanRead) {

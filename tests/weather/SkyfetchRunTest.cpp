@@ -1,4 +1,6 @@
 #include "device/stock/StandInLog.h"
+#include "platform/registry/RegistryApi.h"
+#include "shared/TodayItem.h"
 #include "device/stock/WeatherRefresh.h"
 #include "shared/WeatherContract.h"
 #include "tests/weather/WeatherDeviceTest.h"
@@ -375,10 +377,10 @@ TEST_F(SkyfetchRun, MalformedPagesNeverCrashARun) {
         std::string replyB;
     };
     const Case cases[] = {
-        {"noise", noise, "lumidesk 1424 1 500", "lumidesk 1424 1 300"},
-        {"cut short", truncatedTable, "lumidesk 1424 1 500", "lumidesk 1424 1 300"},
+        {"noise", noise, "lumidesk 1424 1 300", "lumidesk 1424 1 300"},
+        {"cut short", truncatedTable, "lumidesk 1424 1 300", "lumidesk 1424 1 300"},
         {"larger than a page can be", huge, "lumidesk 1424 1 300", "lumidesk 1424 1 300"},
-        {"empty", "", "lumidesk 1424 1 500", "lumidesk 1424 1 300"},
+        {"empty", "", "lumidesk 1424 1 300", "lumidesk 1424 1 300"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -387,13 +389,34 @@ TEST_F(SkyfetchRun, MalformedPagesNeverCrashARun) {
             server.Serve(folder + key + ".htm", c.page);
         server.Serve("/" + key + "/forecast.aspx", c.page);
         server.Serve("/" + key + "/forecast2.aspx", c.page);
+        WriteDataFile(Wide(key), "the previous file");
         ClearMessages();
+        const int before = server.AllRequests();
         ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("0#p#" + key + "#1#0")), 0u) << c.name;
+        // No page gave a single period: the forecast the phone had stays.
+        EXPECT_EQ(DataFileBytes(Wide(key)), "the previous file") << c.name;
+        // A page refused for its size is fetched once, not once a try.
+        if (c.page.size() > (1 << 20)) {
+            EXPECT_EQ(server.AllRequests() - before, 1) << c.name;
+        }
         ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("1#" + server.Url("/" + key + "/") + "#B" + key + "#1#0")),
                   0u)
             << c.name;
         EXPECT_EQ(Today(), (std::vector<std::string>{c.replyA, c.replyB})) << c.name;
     }
+    // A site that changed the layout of only some pages: what the first page gave is still written.
+    ServeProviderA("Part",
+                   PeriodsFrom(0,
+                               {"мар 7 Сб", "мар 8 Вс", "мар 9 Пн", "мар 10 Вт", "мар 11 Ср", "мар 12 Чт",
+                                "мар 13 Пт", "мар 14 Сб", "мар 15 Вс"},
+                               33),
+                   false);
+    for (const char* folder : {"/towns5/", "/towns7/"})
+        server.Serve(std::string(folder) + "Part.htm", noise);
+    ClearMessages();
+    ASSERT_EQ(RunToEnd(u"Skyfetch.exe", u"0#p#Part#1#0"), 0u);
+    EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 1 500"});
+    EXPECT_TRUE(DataFile(u"Part"));
 }
 
 TEST_F(SkyfetchRun, ACityKeyCannotNameAnotherFolder) {
@@ -425,6 +448,127 @@ TEST_F(SkyfetchRun, ADownloadAbandonedAfterTenMinutesFailsCleanly) {
     EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 2 304"});
     EXPECT_EQ(server.Requests("/en/w1/forecast.aspx"), 1); // abandoned, not tried again
     EXPECT_EQ(DataFileBytes(u"W1"), "the previous file");
+}
+
+TEST_F(SkyfetchRun, ADialUpConnectionAlreadyUpIsNotHungUp) {
+    const std::string page = ServeProviderB("/en/w1/");
+    Console("network dial");
+    {
+        // Someone else on the phone dialled before the update started.
+        std::lock_guard guard(device().lock());
+        net().DialLocked();
+    }
+    ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Single(page, "W1", 2, 4)), 0u);
+    EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 2 504"});
+    EXPECT_TRUE(net().HangUps().empty());
+    EXPECT_EQ(net().Connections().size(), 1u);
+}
+
+TEST_F(SkyfetchRun, AFailureAnswersTheSlotOnlyWithinTheReplySlots) {
+    Console("network off");
+    const std::string page = server.Url("/en/w1/");
+    const std::pair<int, const char*> cases[] = {
+        {0, "lumidesk 1424 2 300"}, {5, "lumidesk 1424 2 305"}, {6, "lumidesk 1424 2 -1"},
+        {9, "lumidesk 1424 2 -1"},  {-1, "lumidesk 1424 2 -1"},
+    };
+    for (const auto& [slot, reply] : cases) {
+        ClearMessages();
+        ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Single(page, "W1", 2, slot)), 0u) << slot;
+        EXPECT_EQ(Today(), std::vector<std::string>{reply}) << slot;
+    }
+}
+
+TEST_F(SkyfetchRun, EachProviderReachesItsOwnSiteRoot) {
+    const std::string page = ServeProviderB("/en/w1/");
+    ServeProviderA("Oslo",
+                   PeriodsFrom(0,
+                               {"мар 7 Сб", "мар 8 Вс", "мар 9 Пн", "мар 10 Вт", "мар 11 Ср", "мар 12 Чт",
+                                "мар 13 Пт", "мар 14 Сб", "мар 15 Вс"},
+                               33),
+                   true);
+    const std::u16string key = travona::kSkyfetchKey;
+    // A root without a scheme maps to no network: that provider cannot be reached, the other can.
+    struct Case {
+        const char16_t* unreachable;
+        const char* replyA;
+        const char* replyB;
+    };
+    const Case cases[] = {
+        {travona::kSiteRootAValue, "lumidesk 1424 2 301", "lumidesk 1424 2 504"},
+        {travona::kSiteRootBValue, "lumidesk 1424 2 501", "lumidesk 1424 2 304"},
+    };
+    for (const Case& c : cases) {
+        SetRegString(ce::HKEY_CURRENT_USER, key, travona::kSiteRootAValue, Wide(server.Url("/")));
+        SetRegString(ce::HKEY_CURRENT_USER, key, travona::kSiteRootBValue, Wide(server.Url("/m/")));
+        SetRegString(ce::HKEY_CURRENT_USER, key, c.unreachable, u"nowhere");
+        const std::string name(c.unreachable, c.unreachable + std::char_traits<char16_t>::length(c.unreachable));
+        ClearMessages();
+        ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Wide("0#p#Oslo#2#1")), 0u) << name;
+        ASSERT_EQ(RunToEnd(u"Skyfetch.exe", Single(page, "W1", 2, 4)), 0u) << name;
+        EXPECT_EQ(Today(), (std::vector<std::string>{c.replyA, c.replyB})) << name;
+    }
+}
+
+// A second Today item, nested one level deeper than the shell's and spelt in other letters, that
+// notes what it receives in the registry and goes away after its first message.
+class SkyfetchWithNestedTodayItem : public SkyfetchRun {
+protected:
+    static constexpr const char16_t* kNoteKey = u"Software\\TravonaTest";
+
+    void RegisterTestImages(ce::Device& device) override {
+        device.RegisterImage(u"nesteditem", [](ce::HINSTANCE, const std::u16string&, int) {
+            ce::WNDCLASS holder;
+            holder.lpszClassName = u"ItemHolder";
+            holder.lpfnWndProc = ce::DefWindowProc;
+            ce::RegisterClass(&holder);
+            ce::WNDCLASS item;
+            item.lpszClassName = u"lUMIDESK";
+            item.lpfnWndProc = [](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) -> ce::LRESULT {
+                if (m == travona::kWeatherUpdateMessage) {
+                    const std::u16string note = Wide(std::to_string(static_cast<std::int32_t>(w)) + " " +
+                                                     std::to_string(static_cast<std::int32_t>(l)));
+                    ce::HKEY key;
+                    ce::DWORD disposition = 0;
+                    ce::RegCreateKeyEx(ce::HKEY_CURRENT_USER, kNoteKey, 0, nullptr, 0, 0, nullptr, &key,
+                                       &disposition);
+                    ce::RegSetValueEx(key, u"Received", 0, ce::REG_SZ,
+                                      reinterpret_cast<const ce::BYTE*>(note.c_str()),
+                                      static_cast<ce::DWORD>((note.size() + 1) * sizeof(char16_t)));
+                    ce::RegCloseKey(key);
+                    ce::DestroyWindow(h);
+                    ce::PostQuitMessage(0);
+                    return 0;
+                }
+                return ce::DefWindowProc(h, m, w, l);
+            };
+            ce::RegisterClass(&item);
+            const ce::HWND desktop = ce::FindWindow(travona::kDesktopClass, travona::kDesktopTitle);
+            const ce::HWND parent = ce::CreateWindowEx(0, u"ItemHolder", u"", ce::WS_CHILD | ce::WS_VISIBLE, 0, 0,
+                                                       10, 10, desktop, ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+            ce::SetWindowPos(parent, ce::HWND_TOP, 0, 0, 0, 0, ce::SWP_NOMOVE | ce::SWP_NOSIZE);
+            ce::CreateWindowEx(0, u"lUMIDESK", u"", ce::WS_CHILD | ce::WS_VISIBLE, 0, 0, 10, 10, parent,
+                               ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+            ce::MSG msg;
+            while (ce::GetMessage(&msg, ce::HWND{}, 0, 0))
+                ce::DispatchMessage(&msg);
+            return 0;
+        });
+    }
+};
+
+TEST_F(SkyfetchWithNestedTodayItem, TheItemIsFoundDepthFirstAndAgainBeforeEachMessage) {
+    InstallImage(u"\\Windows\\nesteditem.exe", "nesteditem");
+    auto item = Start(u"\\Windows\\nesteditem.exe");
+    ASSERT_TRUE(item);
+    Idle();
+    Console("network off");
+    ClearMessages();
+    ASSERT_EQ(RunToEnd(u"Skyfetch.exe", u"All"), 0u);
+    // The first message went to the nested item, found before the shell's own; once it had gone, the
+    // next one found the shell's.
+    EXPECT_EQ(RegString(ce::HKEY_CURRENT_USER, kNoteKey, u"Received"), u"99 99");
+    EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 -1 300"});
+    EXPECT_TRUE(WaitExit(*item));
 }
 
 class SkyfetchWithoutTodayItem : public WeatherDeviceTest {
