@@ -183,12 +183,14 @@ private:
     int m_frames = 0;
 };
 
+// Ratios of CPU time: everything runs on the benchmark's thread, and the machine is shared, so wall
+// time would measure the neighbours.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                m_time[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_time[run.run_name.str()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio(const std::string& step, const std::string& copy) const {
