@@ -181,18 +181,39 @@ TEST_F(TaskClosing, BadExceptionFilesProtectWhatTheyHoldAndNothingMore) {
     }
 }
 
-TEST_F(TaskClosing, AMediaPlayerIsClosedAHundredMillisecondsLater) {
-    OpenWindow("\"WMP Player\"", "Media");
+TEST_F(TaskClosing, AMediaPlayerGetsCtrlQAHundredMillisecondsBeforeItsClose) {
+    const ce::HWND media = OpenWindow("\"WMP Player\"", "Media");
     OpenWindow("Plain", "Other");
     StartTaskwarden();
     ShowTasks();
+    // The keys go to the foreground program, as the phone's keyboard does: here the player, which
+    // then covers Taskwarden, so the pen reaches the bar's "Close all" by a posted message.
+    {
+        ce::Device::HostScope scope(device());
+        ce::SetForegroundWindow(media);
+    }
+    Idle();
     Mark();
-    CloseAll();
-    EXPECT_EQ(Closes("Media"), 0) << "not before its pause";
+    const ce::POINT button = BarButton(2);
+    const ce::RECT bar = ScreenRect(Child(IDC_BAR));
+    Console("post class:WCE_Bar 513 0 " +
+            std::to_string(ce::MAKELPARAM(static_cast<ce::WORD>(button.x - bar.left),
+                                          static_cast<ce::WORD>(button.y - bar.top))));
+    Idle();
+    EXPECT_EQ(Logged("Media"), std::vector<int>{}) << "nothing before its pause";
     Advance(100);
     Idle();
-    EXPECT_EQ(Logged("Media"), (std::vector<int>{kActivate, kClose}));
+    constexpr int kKeyDown = 256, kKeyUp = 257;
+    // As it closes, the foreground player is deactivated once more by the window manager.
+    std::vector<int> logged = Logged("Media");
+    logged.resize(std::min<std::size_t>(logged.size(), 6));
+    EXPECT_EQ(logged, (std::vector<int>{kKeyDown, kKeyDown, kKeyUp, kKeyUp, kActivate, kClose}));
     EXPECT_EQ(Closes("Other"), 1);
+    std::vector<std::string> keys;
+    for (const std::string& line : WindowMessages())
+        if (line.starts_with("window \"Media\" 256 ") || line.starts_with("window \"Media\" 257 "))
+            keys.push_back(line.substr(15, line.find(' ', 19) - 15));
+    EXPECT_EQ(keys, (std::vector<std::string>{"256 17", "256 81", "257 81", "257 17"})) << "Ctrl, Q, Q, Ctrl";
 }
 
 } // namespace
