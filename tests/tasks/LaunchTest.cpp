@@ -24,10 +24,7 @@ protected:
             program == u"tmail" ? travona::stock::kMessagingRecordKey : travona::stock::StartRecordKey(program);
         return RegString(ce::HKEY_CURRENT_USER, key, travona::stock::kRecordCommandLineValue);
     }
-    void TapCell(ce::UINT view, int cell) {
-        (void)view;
-        Tap(Cell(cell).x, Cell(cell).y);
-    }
+    void TapCell(int cell) { Tap(Cell(cell).x, Cell(cell).y); }
 };
 
 TEST_F(TaskLaunch, ButtonsAndItemsStartTheirTargets) {
@@ -48,12 +45,12 @@ TEST_F(TaskLaunch, ButtonsAndItemsStartTheirTargets) {
     } cases[] = {
         {"Messaging with the phone library", [&] { Tap(BarButton(1).x, BarButton(1).y); }, u"tmail",
          u"-service \"SMS\" -open \"inbox\""},
-        {"a folder opens File Explorer on it", [&] { TapCell(IDC_HOME_VIEW, 1); }, u"fexplore", u"\\My Documents"},
-        {"an applet opens the Control Panel", [&] { TapCell(IDC_HOME_VIEW, 2); }, u"ctlpnl", u"sounds.cpl,0"},
-        {"Contacts", [&] { TapCell(IDC_HOME_VIEW, 4); }, u"poutlook", u"contacts"},
-        {"Calendar", [&] { TapCell(IDC_HOME_VIEW, 5); }, u"poutlook", u"calendar"},
-        {"Tasks", [&] { TapCell(IDC_HOME_VIEW, 6); }, u"poutlook", u"Tasks"},
-        {"a program", [&] { TapCell(IDC_HOME_VIEW, 7); }, u"notes", u""},
+        {"a folder opens File Explorer on it", [&] { TapCell(1); }, u"fexplore", u"\\My Documents"},
+        {"an applet opens the Control Panel", [&] { TapCell(2); }, u"ctlpnl", u"sounds.cpl,0"},
+        {"Contacts", [&] { TapCell(4); }, u"poutlook", u"contacts"},
+        {"Calendar", [&] { TapCell(5); }, u"poutlook", u"calendar"},
+        {"Tasks", [&] { TapCell(6); }, u"poutlook", u"Tasks"},
+        {"a program", [&] { TapCell(7); }, u"notes", u""},
     };
     for (const Case& c : cases) {
         // Each started program comes to the front; Taskwarden is brought back for the next tap.
@@ -73,7 +70,7 @@ TEST_F(TaskLaunch, ButtonsAndItemsStartTheirTargets) {
         ce::SetForegroundWindow(MainWindow());
     }
     Idle();
-    TapCell(IDC_HOME_VIEW, 3);
+    TapCell(3);
     EXPECT_EQ(RegDword(ce::HKEY_CURRENT_USER, travona::stock::StartRecordKey(u"ctlpnl"),
                        travona::stock::kRecordStartsValue),
               starts);
