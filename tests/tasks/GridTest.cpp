@@ -113,6 +113,17 @@ TEST_F(TaskGrid, SwipesFlipOnePageAndCancelTheTap) {
     }
 }
 
+TEST_F(TaskGrid, TheSettingsReloadHomeOnItsFirstPage) {
+    WriteFile(kHomeFile, HomeLines(12));
+    StartTaskwarden();
+    Swipe(Cell(1), {10});
+    ASSERT_FALSE(OnFirstPage());
+    WriteFile(kHomeFile, HomeLines(1));
+    EXPECT_EQ(Send(MainWindow(), MSG_RELOAD_HOME), 0);
+    EXPECT_TRUE(OnFirstPage());
+    EXPECT_EQ(Tiles(IDC_HOME_VIEW), 2);
+}
+
 class TaskGridLandscape : public TaskGrid {
 protected:
     std::pair<int, int> Screen() const override { return {320, 240}; }
