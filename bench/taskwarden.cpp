@@ -125,7 +125,7 @@ public:
 
     // As the main window shows the view: enumerated afresh, laid out, painted.
     void ShowTasks() {
-        m_tasks->DropItems(false);
+        m_tasks->DropItems(taskwarden::KeepFirst::No);
         m_tasks->LoadContent();
         m_tasks->ShowWindow(ce::SW_SHOW);
         ce::UpdateWindow(m_tasks->GetSafeHwnd());
@@ -150,7 +150,7 @@ private:
     }
     std::unique_ptr<taskwarden::CIconGridView> MakeView(taskwarden::GridMode mode, const char16_t* name, ce::UINT id) {
         auto view = std::make_unique<taskwarden::CIconGridView>(*m_skin, mode, m_strip);
-        view->Create(name, m_main, id, mode == taskwarden::GridMode::Home);
+        view->Create(name, m_main, id, mode == taskwarden::GridMode::Home ? taskwarden::Shown::Yes : taskwarden::Shown::No);
         view->MoveWindow(0, 0, kWidth, kViewHeight, ce::FALSE);
         return view;
     }

@@ -58,7 +58,7 @@ bool HasPhoneLibrary() {
 CButtonBar::CButtonBar(const TaskSkin& skin) : CSkinView(skin, skin.settings().barColour) { SetButtons(ButtonSet::Home); }
 
 bool CButtonBar::Create(ce::HWND owner) {
-    if (!CSkinView::Create(u"WCE_Bar", owner, IDC_BAR, true))
+    if (!CSkinView::Create(u"WCE_Bar", owner, IDC_BAR, Shown::Yes))
         return false;
     return true;
 }

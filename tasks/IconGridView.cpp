@@ -61,14 +61,14 @@ CIconGridView::CIconGridView(const TaskSkin& skin, GridMode mode, support::SkinI
 
 CIconGridView::~CIconGridView() = default;
 
-bool CIconGridView::Create(const char16_t* name, ce::HWND owner, ce::UINT id, bool visible) {
+bool CIconGridView::Create(const char16_t* name, ce::HWND owner, ce::UINT id, Shown shown) {
     if (!skin().LoadImage(Pack::General, kItemBackgroundId, m_itemBackground))
         set_failed();
     if (m_mode == GridMode::Home)
         LoadContent();
     if (m_mode == GridMode::Tasks && !skin().LoadImage(Pack::General, kBadgeId, m_badge))
         set_failed();
-    return CSkinView::Create(name, owner, id, visible);
+    return CSkinView::Create(name, owner, id, shown);
 }
 
 int CIconGridView::items_per_page() const { return ShapeOf(skin().Screen().layout).perPage; }
@@ -147,8 +147,8 @@ void CIconGridView::RemoveItems() {
     m_items.clear();
 }
 
-void CIconGridView::DropItems(bool keepFirst) {
-    const std::size_t keep = keepFirst ? std::min<std::size_t>(1, m_items.size()) : 0;
+void CIconGridView::DropItems(KeepFirst keepFirst) {
+    const std::size_t keep = keepFirst == KeepFirst::Yes ? std::min<std::size_t>(1, m_items.size()) : 0;
     for (std::size_t k = keep; k < m_items.size(); ++k)
         m_items[k].Release();
     m_items.resize(keep);

@@ -15,6 +15,7 @@
 namespace taskwarden {
 
 enum class GridMode { Home = 0, Programs = 1, ControlPanel = 2, Tasks = 3 };
+enum class KeepFirst { No, Yes };
 
 class CIconGridView final : public CSkinView {
 public:
@@ -22,7 +23,7 @@ public:
     CIconGridView(const TaskSkin& skin, GridMode mode, support::SkinImage& strip);
     ~CIconGridView() override;
 
-    bool Create(const char16_t* name, ce::HWND owner, ce::UINT id, bool visible);
+    bool Create(const char16_t* name, ce::HWND owner, ce::UINT id, Shown shown);
 
     GridMode mode() const { return m_mode; }
     bool loaded() const { return m_loaded; }
@@ -38,7 +39,7 @@ public:
     // The view's size changed: the cells are computed again.
     void Layout();
     // Drops every item, or every item but the first, without a new layout.
-    void DropItems(bool keepFirst);
+    void DropItems(KeepFirst keepFirst);
 
 protected:
     bool OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) override;

@@ -27,10 +27,10 @@ ce::BOOL CMainDialog::OnInitDialog() {
     m_settings = std::make_unique<CIconGridView>(skin(), GridMode::ControlPanel, m_strip);
     m_tasks = std::make_unique<CIconGridView>(skin(), GridMode::Tasks, m_strip);
     m_bar = std::make_unique<CButtonBar>(skin());
-    m_home->Create(u"WCE_ContentView", m_hWnd, IDC_HOME_VIEW, true);
-    m_programs->Create(u"WCE_Programs", m_hWnd, IDC_PROGRAMS_VIEW, false);
-    m_settings->Create(u"WCE_Settings", m_hWnd, IDC_SETTINGS_VIEW, false);
-    m_tasks->Create(u"WCE_Taskwarden", m_hWnd, IDC_TASKS_VIEW, false);
+    m_home->Create(u"WCE_ContentView", m_hWnd, IDC_HOME_VIEW, Shown::Yes);
+    m_programs->Create(u"WCE_Programs", m_hWnd, IDC_PROGRAMS_VIEW, Shown::No);
+    m_settings->Create(u"WCE_Settings", m_hWnd, IDC_SETTINGS_VIEW, Shown::No);
+    m_tasks->Create(u"WCE_Taskwarden", m_hWnd, IDC_TASKS_VIEW, Shown::No);
     m_bar->Create(m_hWnd);
     Layout();
     Place();
@@ -99,7 +99,7 @@ void CMainDialog::GoHome() {
     m_home->Invalidate(ce::FALSE);
     m_programs->ShowWindow(ce::SW_HIDE);
     m_settings->ShowWindow(ce::SW_HIDE);
-    m_tasks->DropItems(false);
+    m_tasks->DropItems(KeepFirst::No);
     m_bar->SetButtons(ButtonSet::Home);
     m_bar->LoadImages(WithBackground::No);
     m_bar->Invalidate(ce::FALSE);
@@ -149,7 +149,7 @@ bool CMainDialog::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lPara
         return true;
     case MSG_TASKS_CLOSED:
         if (m_tasks) {
-            m_tasks->DropItems(wParam == kClosedAllButFirst);
+            m_tasks->DropItems(wParam == kClosedAllButFirst ? KeepFirst::Yes : KeepFirst::No);
             m_tasks->Invalidate(ce::FALSE);
         }
         result = 0;

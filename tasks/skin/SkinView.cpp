@@ -4,9 +4,9 @@
 
 namespace taskwarden {
 
-bool CSkinView::Create(const char16_t* name, ce::HWND owner, ce::UINT id, bool visible) {
+bool CSkinView::Create(const char16_t* name, ce::HWND owner, ce::UINT id, Shown shown) {
     m_owner = owner;
-    const ce::DWORD style = ce::WS_CHILD | (visible ? ce::WS_VISIBLE : 0);
+    const ce::DWORD style = ce::WS_CHILD | (shown == Shown::Yes ? ce::WS_VISIBLE : 0);
     return CreateEx(0, name, name, style, ce::RECT{}, owner, id);
 }
 

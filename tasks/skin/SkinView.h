@@ -9,13 +9,15 @@
 
 namespace taskwarden {
 
+enum class Shown { No, Yes };
+
 class CSkinView : public ce::ui::CWnd {
 public:
     CSkinView(const TaskSkin& skin, ce::COLORREF background) : m_skin(skin), m_background(background) {}
 
     // A child of `owner`, which receives the view's messages; the class and the window are both named
     // `name`.
-    bool Create(const char16_t* name, ce::HWND owner, ce::UINT id, bool visible);
+    bool Create(const char16_t* name, ce::HWND owner, ce::UINT id, Shown shown);
 
     bool failed() const { return m_failed; }
     ce::HWND owner() const { return m_owner; }
