@@ -147,7 +147,11 @@ ce::LRESULT TaskFixture::Send(ce::HWND window, ce::UINT message, ce::WPARAM wPar
 }
 
 void TaskFixture::Tap(int x, int y) {
-    Console("tap " + std::to_string(x) + " " + std::to_string(y));
+    // Down and up as a finger gives them, with the device settled in between.
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    Console("down " + at);
+    Idle();
+    Console("up " + at);
     Idle();
 }
 
@@ -156,10 +160,15 @@ void TaskFixture::PressSoftKey(SoftKey key) {
     {
         const ce::HWND main = MainWindow();
         ce::Device::HostScope scope(device());
+        // A dialog of Taskwarden's in front has its own bar; otherwise Taskwarden is brought back
+        // in front first, as a closed program's end may have handed the front to another window.
         bar = ce::SHFindMenuBar(ce::GetForegroundWindow());
-        if (!bar)
+        if (!bar) {
+            ce::SetForegroundWindow(main);
             bar = ce::SHFindMenuBar(main);
+        }
     }
+    Idle();
     const ce::RECT r = ScreenRect(bar);
     const int quarter = (r.right - r.left) / 4;
     Tap(key == SoftKey::Left ? r.left + quarter : r.right - quarter, (r.top + r.bottom) / 2);

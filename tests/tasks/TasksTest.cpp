@@ -18,10 +18,17 @@ constexpr int kCommand = 273, kActivate = 6, kClose = 16;
 class TaskClosing : public TaskFixture {
 protected:
     void ShowTasks() {
+        // A closed window's end may hand the foreground to another test window, which would then
+        // cover Taskwarden; the user would tap Taskwarden back first.
+        {
+            ce::Device::HostScope scope(device());
+            ce::SetForegroundWindow(MainWindow());
+        }
+        Idle();
         if (Visible(Child(IDC_TASKS_VIEW)))
             PressSoftKey(SoftKey::Left);
         Tap(Cell(0).x, Cell(0).y);
-        ASSERT_TRUE(Visible(Child(IDC_TASKS_VIEW)));
+        ASSERT_TRUE(Visible(Child(IDC_TASKS_VIEW))) << Console("windows");
     }
     void CloseAll() { Tap(BarButton(2).x, BarButton(2).y); }
     void CloseBackground() { Tap(BarButton(3).x, BarButton(3).y); }
@@ -120,7 +127,7 @@ TEST_F(TaskClosing, BulkClosesSpareTheTopmostAndTheExceptions) {
         EXPECT_EQ(TestWindowTitles(), c.left) << c.what;
         EXPECT_EQ(Tiles(IDC_TASKS_VIEW), c.background && !c.windows.empty() ? 1 : 0) << c.what;
         PressSoftKey(SoftKey::Right);
-        ASSERT_TRUE(WaitExit(*process, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitExit(*process, std::chrono::seconds(10))) << Console("windows");
         Idle();
         for (const std::string& title : c.left)
             Console("post \"title:" + title + "\" 16 0 0");
