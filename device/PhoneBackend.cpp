@@ -1,8 +1,9 @@
 #include "device/PhoneBackend.h"
 
+#include "device/ScreenPicture.h"
 #include "device/ScreenPng.h"
 #include "platform/user/Screen.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <csignal>
 #include <unistd.h>
@@ -18,7 +19,7 @@ viewer::CommandResult PhoneBackend::Execute(const std::vector<std::string>& args
     return viewer::CommandResult{result.ok, result.text};
 }
 
-std::vector<std::uint8_t> PhoneBackend::ScreenPng() { return EncodeScreenPng(ce::ComposeScreen(m_phone.device())); }
+std::vector<std::uint8_t> PhoneBackend::ScreenPng() { return EncodeScreenPng(ScreenPicture(m_phone.device())); }
 
 viewer::ScreenSize PhoneBackend::ScreenDimensions() {
     const auto& settings = m_phone.device().settings();
@@ -27,9 +28,7 @@ viewer::ScreenSize PhoneBackend::ScreenDimensions() {
 
 std::uint64_t PhoneBackend::ScreenVersion() {
     auto& device = m_phone.device();
-    auto& wm = device.service<ce::WindowManager>();
-    std::lock_guard guard(device.lock());
-    return wm.screen_version();
+    return ce::WindowLock(device)->screen_version();
 }
 
 bool PhoneBackend::WaitScreenChange(std::uint64_t seen, std::chrono::milliseconds timeout, std::stop_token stop) {

@@ -3,6 +3,7 @@
 #include "device/Phone.h"
 #include "device/PhoneBackend.h"
 #include "device/Provisioning.h"
+#include "device/ScreenPicture.h"
 #include "device/console/Console.h"
 #include "device/stock/StandInLog.h"
 #include "device/tools/RegistryCommand.h"
@@ -243,7 +244,7 @@ int Shot(const Common& c) {
     Phone phone(options);
     phone.Boot();
     phone.device().Advance(kShotSettleMs);
-    if (!ce::WritePng(ce::ComposeScreen(phone.device()), c.rest[0])) {
+    if (!ce::WritePng(travona::ScreenPicture(phone.device()), c.rest[0])) {
         std::cerr << "travona: cannot write \"" << c.rest[0] << "\".\n";
         return 1;
     }

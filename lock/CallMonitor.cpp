@@ -105,6 +105,8 @@ void CallMonitor::Initialise(ce::HINSTANCE instance, ce::HWND lockWindow) {
                                  ce::DWORD_PTR, ce::DWORD_PTR) {
         if (message == ce::LINE_CALLSTATE && (param1 & ce::LINECALLSTATE_DISCONNECTED))
             ce::SendMessage(lockWindow, LSM_CALLENDED, 0, 0);
+        else if (message == ce::LINE_CALLSTATE && (param1 & ce::LINECALLSTATE_CONNECTED))
+            ce::SendMessage(lockWindow, LSM_CALLCONNECTED, 0, 0);
         else if (message == ce::LINE_APPNEWCALL)
             ce::SendMessage(lockWindow, LSM_CALLSTARTED, 0, 0);
     };
@@ -192,6 +194,24 @@ void CallMonitor::PressPhoneButton(ce::WPARAM command) {
     ce::SendMessage(pane, kSoftKeyPressMessage, 1, softKeys);
     ce::SendMessage(pane, ce::WM_COMMAND, command, softKeys);
     ce::SendMessage(pane, kSoftKeyPressMessage, 0, softKeys);
+}
+
+bool CallMonitor::PassCallKey(ce::UINT key) {
+    if (key != kTalkKey && key != kEndKey)
+        return false;
+    const ce::HWND window = FindPhoneCallWindow();
+    if (!window)
+        return false;
+    constexpr ce::LPARAM kPressed = 1;
+    constexpr ce::LPARAM kReleased = static_cast<ce::LPARAM>(0xC0000001u);
+    ce::PostMessage(window, ce::WM_KEYDOWN, key, kPressed);
+    ce::PostMessage(window, ce::WM_KEYUP, key, kReleased);
+    return true;
+}
+
+void CallMonitor::HandFrontToPhone() {
+    if (const ce::HWND window = FindPhoneCallWindow())
+        ce::SetForegroundWindow(window);
 }
 
 const std::u16string& CallMonitor::ReadCallerText() {

@@ -1,7 +1,7 @@
 #pragma once
 // The lock screen's watch on the phone's calls. From window creation to window destruction it
 // monitors every line device, and its callback, which runs on the telephony service's thread, only
-// sends LSM_CALLSTARTED and LSM_CALLENDED to the lock window. Between lock-down and unlock it keeps
+// sends LSM_CALLSTARTED, LSM_CALLCONNECTED and LSM_CALLENDED to the lock window. Between lock-down and unlock it keeps
 // the phone program's incoming-call window from covering the lock screen by replacing that window's
 // procedure, and it silences the new-SMS notification's bit 8 of "Options", giving both back at
 // unlock. Answer and Ignore reach the phone program through that window's first child.
@@ -30,6 +30,10 @@ inline constexpr int kCallerTextChars = 260;
 inline constexpr ce::UINT kSoftKeyPressMessage = 0x4401;
 inline constexpr ce::WPARAM kAnswerCommand = 1;
 inline constexpr ce::WPARAM kIgnoreCommand = 2;
+
+// The phone's Talk and End buttons, which belong to the call while one is offered.
+inline constexpr ce::UINT kTalkKey = 0x72; // VK_F3
+inline constexpr ce::UINT kEndKey = 0x73;  // VK_F4
 
 // The new-SMS notification class and the bit of its "Options" that the lock screen clears.
 inline constexpr const char16_t* kSmsNotificationKey =
@@ -65,6 +69,11 @@ public:
     // The phone program's soft key `command`, through the call window's first child. Nothing when the
     // call window is not found.
     void PressPhoneButton(ce::WPARAM command);
+    // Talk or End, captured by the lock screen, handed on to the phone program's call window as the
+    // key it is; false (nothing sent) for any other key or without a call window.
+    bool PassCallKey(ce::UINT key);
+    // Makes the phone program's call window the foreground one, so that its program shows the call.
+    void HandFrontToPhone();
     // The caller as the phone program's contact control shows it, at most 260 characters; empty when
     // there is no call window or no such control.
     const std::u16string& ReadCallerText();

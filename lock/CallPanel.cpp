@@ -7,6 +7,8 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
+
 namespace lockveil {
 
 namespace {
@@ -30,6 +32,13 @@ std::u16string TrimWhiteSpace(std::u16string_view text) {
     return std::u16string(text.substr(begin, end - begin));
 }
 
+CallerLines SplitCaller(std::u16string_view caller) {
+    const std::size_t lineEnd = caller.find_last_of(u"\r\n");
+    if (lineEnd == std::u16string_view::npos)
+        return CallerLines{{}, std::u16string(caller)};
+    return CallerLines{TrimWhiteSpace(caller.substr(0, lineEnd)), TrimWhiteSpace(caller.substr(lineEnd + 1))};
+}
+
 CallPanel::CallPanel(LockSkin& skin, CallMonitor& calls, const DiagnosticLog& log)
     : m_skin(skin), m_calls(calls), m_log(log) {}
 
@@ -40,7 +49,34 @@ void CallPanel::Draw(ce::HDC dc) {
     DrawKeyed(dc, m_skin.Picture(IMAGE_IGNORE), m_skin[ELEMENT_IGNORE]);
     const SkinFont font(dc, LayoutFontHeight(kCallerFontLargeSquare, kCallerFont, m_skin.scale()),
                         ce::FW_BOLD, ce::DEFAULT_QUALITY);
-    DrawBoxText(dc, caller, m_skin[ELEMENT_CALLER_TEXT], kCallerFormat, kTextColour);
+    DrawCaller(dc, caller, m_skin[ELEMENT_CALLER_TEXT]);
+}
+
+void CallPanel::DrawCaller(ce::HDC dc, const std::u16string& caller, const ce::RECT& box) {
+    // The phone program shows a known caller as the name over the number. A long name wraps, and
+    // the lines that do not fit are the name's: the number, on the last line, always shows whole.
+    const CallerLines lines = SplitCaller(caller);
+    if (lines.name.empty()) {
+        DrawBoxText(dc, lines.number, box, kCallerFormat, kTextColour);
+        return;
+    }
+    const auto heightOf = [&](const std::u16string& text) {
+        ce::RECT measured = box;
+        return ce::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+                            kCallerFormat | ce::DT_CALCRECT);
+    };
+    ce::TEXTMETRIC metrics{};
+    ce::GetTextMetrics(dc, &metrics);
+    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
+    const int room = std::max(0, static_cast<int>(box.bottom - box.top) - heightOf(lines.number));
+    const int nameHeight = std::min(heightOf(lines.name), room / lineHeight * lineHeight);
+    ce::RECT nameBox = box;
+    nameBox.bottom = box.top + nameHeight;
+    ce::RECT numberBox = box;
+    numberBox.top = nameBox.bottom;
+    if (nameHeight > 0)
+        DrawBoxText(dc, lines.name, nameBox, kCallerFormat, kTextColour);
+    DrawBoxText(dc, lines.number, numberBox, kCallerFormat, kTextColour);
 }
 
 void CallPanel::DrawPressed(ce::HDC dc, int element) {

@@ -18,6 +18,14 @@ inline constexpr int kCallerFont = 16;
 // The text with the white space at both ends removed.
 std::u16string TrimWhiteSpace(std::u16string_view text);
 
+// The caller text as the panel lays it out: the name (empty for an unknown caller) and, on the last
+// line, the number.
+struct CallerLines {
+    std::u16string name;
+    std::u16string number;
+};
+CallerLines SplitCaller(std::u16string_view caller);
+
 class CallPanel {
 public:
     CallPanel(LockSkin& skin, CallMonitor& calls, const DiagnosticLog& log);
@@ -27,6 +35,8 @@ public:
     void DrawPressed(ce::HDC dc, int element);
 
 private:
+    void DrawCaller(ce::HDC dc, const std::u16string& caller, const ce::RECT& box);
+
     LockSkin& m_skin;
     CallMonitor& m_calls;
     const DiagnosticLog& m_log;

@@ -19,6 +19,9 @@ inline constexpr ce::UINT LSM_SIGNAL = 1037;
 // From the telephony callback.
 inline constexpr ce::UINT LSM_CALLSTARTED = 1040;
 inline constexpr ce::UINT LSM_CALLENDED = 1041;
+// From the telephony callback, beyond what the phone's call monitoring reports by default: the
+// offered call was connected (answered by the phone program, its keys or the network's side).
+inline constexpr ce::UINT LSM_CALLCONNECTED = ce::WM_APP + 10;
 // From the power watcher thread.
 inline constexpr ce::UINT LSM_BATTERYPERCENT = 1326;
 inline constexpr ce::UINT LSM_POWERTRANSITION = 1327;

@@ -64,7 +64,7 @@ private:
 
 using Entry = ce::ui::MessageEntry<CMainFrame>;
 
-const std::array<Entry, 22> CMainFrame::kMessageMap = {{
+const std::array<Entry, 24> CMainFrame::kMessageMap = {{
     {ce::WM_CREATE, &CMainFrame::OnCreate},
     {ce::WM_DESTROY, &CMainFrame::OnDestroy},
     {ce::WM_ACTIVATE, &CMainFrame::OnActivate},
@@ -86,6 +86,8 @@ const std::array<Entry, 22> CMainFrame::kMessageMap = {{
     {LSM_DISPLAYSETTINGS, &CMainFrame::OnDisplaySettings},
     {LSM_CALLSTARTED, &CMainFrame::OnCallStarted},
     {LSM_CALLENDED, &CMainFrame::OnCallEnded},
+    {LSM_CALLCONNECTED, &CMainFrame::OnCallConnected},
+    {ce::WM_HOTKEY, &CMainFrame::OnHotKey},
     {LSM_WEATHERVALUES, &CMainFrame::OnWeatherValues},
 }};
 
@@ -338,6 +340,26 @@ ce::LRESULT CMainFrame::OnCallEnded(ce::WPARAM, ce::LPARAM) {
     if (IsWindowVisible())
         Invalidate(ce::FALSE);
     return 0;
+}
+
+// A call connected while its panel shows was answered elsewhere (the phone program's window or keys,
+// the other side): the panel must not go on offering Answer, so the lock screen steps aside as
+// Answer does, hands the front to the phone program's call and comes back when the call ends.
+ce::LRESULT CMainFrame::OnCallConnected(ce::WPARAM, ce::LPARAM) {
+    if (!m_callMode || !IsWindowVisible())
+        return 0;
+    Invalidate(ce::FALSE);
+    HideLockScreen();
+    m_callMonitor.HandFrontToPhone();
+    return 0;
+}
+
+// The captured hardware buttons are swallowed, except that Talk and End reach the phone program while
+// a call is offered: they answer and end it, as on an unlocked phone.
+ce::LRESULT CMainFrame::OnHotKey(ce::WPARAM, ce::LPARAM lParam) {
+    if (m_callMode && m_callMonitor.PassCallKey(ce::HIWORD(static_cast<std::uintptr_t>(lParam))))
+        return 0;
+    return Default();
 }
 
 ce::LRESULT CMainFrame::OnHideMsgPanel(ce::WPARAM, ce::LPARAM) {

@@ -59,6 +59,8 @@ private:
     ce::LRESULT OnDisplaySettings(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnCallStarted(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnCallEnded(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnCallConnected(ce::WPARAM wParam, ce::LPARAM lParam);
+    ce::LRESULT OnHotKey(ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT OnWeatherValues(ce::WPARAM wParam, ce::LPARAM lParam);
 
     void ShowLockScreen();
@@ -81,7 +83,7 @@ private:
     void LogChange(std::u16string_view name, int value) const;
     void InvalidateElements(std::initializer_list<int> elements) const;
 
-    static const std::array<ce::ui::MessageEntry<CMainFrame>, 22> kMessageMap;
+    static const std::array<ce::ui::MessageEntry<CMainFrame>, 24> kMessageMap;
 
     LockSkin m_skin;
     StatusValues m_status;

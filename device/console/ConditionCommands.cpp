@@ -4,6 +4,8 @@
 #include "platform/registry/RegistryApi.h"
 #include "platform/services/power/PowerManager.h"
 #include "shared/PhoneState.h"
+#include "device/stock/MessagingInbox.h"
+#include "platform/kernel/Kernel.h"
 
 namespace travona {
 
@@ -39,6 +41,29 @@ Console::Handler CountCommand(const char* name, ce::HKEY root, const char16_t* k
     };
 }
 
+// A message with a sender and a text arrives: it goes into the messaging inbox and the unread count
+// goes up by one, as the phone's messaging does for a new SMS.
+ConsoleResult SmsFromCommand(Console& console, const Console::Args& a) {
+    if (a.size() < 4 || a[2].empty())
+        return Fail("sms from takes the sender's number and the message's text, such as sms from +15550100 \"See you at 8\".");
+    std::string text;
+    for (std::size_t i = 3; i < a.size(); ++i)
+        text += (i > 3 ? " " : "") + a[i];
+    const std::u16string sender = ce::Utf8ToWide(a[2]);
+    const std::u16string body = ce::Utf8ToWide(text);
+    for (char16_t c : sender + body)
+        if (c < u' ')
+            return Fail("A message's sender and text cannot hold control characters.");
+    ce::SYSTEMTIME now;
+    ce::GetLocalTime(&now);
+    if (!stock::AddInboxMessage(stock::InboxMessage{sender, body, now}))
+        return Fail("The messaging inbox cannot be written.");
+    using namespace phone_state;
+    const ce::DWORD unread = StateDword(ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue);
+    SetStateDword(ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue, unread < 0x7FFFFFFF ? unread + 1 : unread);
+    return Ok();
+}
+
 } // namespace
 
 void RegisterConditionCommands(Console& console) {
@@ -51,6 +76,12 @@ void RegisterConditionCommands(Console& console) {
         return Ok();
     });
     console.Register("power", [](Console& c, const Console::Args& a) {
+        if (a.size() >= 2 && a[1] == "ac") {
+            if (a.size() != 3 || (a[2] != "on" && a[2] != "off"))
+                return Fail("power ac takes on (the charger is plugged in) or off.");
+            c.device().service<ce::PowerManager>().SetAcLine(a[2] == "on");
+            return Ok();
+        }
         auto flags = a.size() == 3 ? ParseNumber(a[1]) : std::nullopt;
         if (!flags || *flags < 0 || *flags > 0xFFFFFFFFLL)
             return Fail("power takes the transition's flags and the new state's name, such as power 0x00200000 suspend.");
@@ -64,7 +95,12 @@ void RegisterConditionCommands(Console& console) {
         SetStateDword(ce::HKEY_LOCAL_MACHINE, kPhoneKey, kSignalStrengthRaw, static_cast<ce::DWORD>(*raw));
         return Ok();
     });
-    console.Register("sms", CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue));
+    console.Register("sms", [count = CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue)](
+                                Console& c, const Console::Args& a) {
+        if (a.size() >= 2 && a[1] == "from")
+            return SmsFromCommand(c, a);
+        return count(c, a);
+    });
     console.Register("email", CountCommand("email", ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue));
     console.Register("missed", CountCommand("missed", ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount));
     console.AddStatusSource([](ce::Device& device) {
@@ -75,6 +111,13 @@ void RegisterConditionCommands(Console& console) {
         status.emplace_back("email", std::to_string(StateDword(ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue)));
         status.emplace_back("missed", std::to_string(StateDword(ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount)));
         return status;
+    });
+}
+
+void RegisterChargerStatus(Console& console) {
+    console.AddStatusSource([](ce::Device& device) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"ac", device.service<ce::PowerManager>().ac_line() ? "on" : "off"}};
     });
 }
 

@@ -1,12 +1,13 @@
 #include "device/console/Console.h"
 
+#include "device/ScreenPicture.h"
 #include "device/stock/StandInLog.h"
 #include "device/tools/RegistryCommand.h"
 #include "platform/gdi/PngFile.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Screen.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <charconv>
 #include <cstdio>
@@ -100,11 +101,11 @@ std::string FormatIsoTime(const ce::SYSTEMTIME& t) {
 }
 
 std::string WindowListing(ce::Device& device) {
-    auto& wm = device.service<ce::WindowManager>();
     std::map<ce::DWORD, std::string> exeNames;
     for (const auto& process : device.Processes())
         exeNames[process->id()] = Narrow(process->exe_name());
-    std::lock_guard guard(device.lock());
+    ce::WindowLock lock(device);
+    const ce::WindowState& wm = *lock;
     std::ostringstream out;
     std::function<void(ce::HWND, int)> list = [&](ce::HWND hwnd, int depth) {
         const ce::Window* w = wm.Find(hwnd);
@@ -267,8 +268,8 @@ void Console::RegisterBuiltins() {
         auto vk = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!vk || *vk < 1 || *vk > 254)
             return Fail("key takes a virtual-key code from 1 to 254.");
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), true);
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), false);
+        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Down);
+        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Up);
         return Ok();
     });
     Register("rotate", [](Console& c, const Args& a) {
@@ -306,7 +307,7 @@ void Console::RegisterBuiltins() {
     Register("shot", [](Console& c, const Args& a) {
         if (a.size() != 2)
             return Fail("shot takes the name of a PNG file to write.");
-        if (!ce::WritePng(ce::ComposeScreen(c.device()), a[1]))
+        if (!ce::WritePng(ScreenPicture(c.device()), a[1]))
             return Fail("Cannot write \"" + a[1] + "\".");
         return Ok();
     });

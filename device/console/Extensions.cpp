@@ -22,6 +22,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterWeatherLineCommands(console);
     RegisterWeatherCommands(console);
     RegisterWindowCommands(console);
+    RegisterChargerStatus(console); // last: it appends to `status`
 }
 
 } // namespace travona

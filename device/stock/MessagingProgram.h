@@ -5,10 +5,12 @@
 //   HKEY_CURRENT_USER\Software\Travona Emulator\Messaging
 //     "CommandLine"  REG_SZ     the last start's command line, exactly as given
 //     "Starts"       REG_DWORD  how many times it was started
+// It shows the SMS inbox (MessagingInbox.h), newest first, and follows it as messages arrive.
 // One instance runs: a second start records its command line, brings the first one's window to the
 // front and ends.
 
 #include "platform/kernel/Types.h"
+#include "platform/shell/ShellApi.h"
 
 #include <string>
 
@@ -38,6 +40,7 @@ private:
     ce::HINSTANCE m_instance;
     std::u16string m_commandLine;
     ce::HWND m_window;
+    ce::HREGNOTIFY m_inboxNotification;
 };
 
 } // namespace travona::stock

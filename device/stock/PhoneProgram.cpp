@@ -136,17 +136,27 @@ void PhoneProgram::WatchLine() {
 
 void PhoneProgram::Sync() {
     const auto call = Telephony().call();
-    if (call.state == ce::TelephonyService::CallState::None ||
-        (call.state == ce::TelephonyService::CallState::Ringing && call.silenced)) {
+    if (call.state == ce::TelephonyService::CallState::None) {
         HideCall();
         return;
     }
-    const Shown wanted =
-        call.state == ce::TelephonyService::CallState::Ringing ? Shown::Ringing : Shown::Connected;
+    const Shown wanted = call.state == ce::TelephonyService::CallState::Connected ? Shown::Connected
+                         : call.silenced                                          ? Shown::Ignored
+                                                                                  : Shown::Ringing;
     if (m_shown == wanted)
         return;
     m_shown = wanted;
+    // The caller stays in the contact control while the call is on the line, ignored or not: others
+    // read it there.
     ce::SetWindowText(m_contact, CallerText(call).c_str());
+    HoldCallKeys(true);
+    if (wanted == Shown::Ignored) {
+        ce::KillTimer(m_pane, TIMER_COME_FORWARD);
+        m_pressingBar = ce::HWND{};
+        ce::ShowWindow(m_softKeys, ce::SW_HIDE);
+        ce::ShowWindow(m_callWindow, ce::SW_HIDE);
+        return;
+    }
     ce::InvalidateRect(m_pane, nullptr, ce::FALSE);
     ce::InvalidateRect(m_softKeys, nullptr, ce::FALSE);
     ComeForward();
@@ -157,19 +167,25 @@ void PhoneProgram::Sync() {
 }
 
 void PhoneProgram::ComeForward() {
+    PlaceCallWindow();
+    ce::SetForegroundWindow(m_callWindow);
+}
+
+void PhoneProgram::PlaceCallWindow() {
     // Whatever moved or shrank the window meanwhile, it comes back whole, above everything.
     const ce::RECT area = CallArea();
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    ce::SetWindowPos(m_callWindow, ce::HWND_TOPMOST, area.left, area.top, width, height, ce::SWP_SHOWWINDOW);
+    ce::SetWindowPos(m_callWindow, ce::HWND_TOPMOST, area.left, area.top, width, height,
+                     ce::SWP_SHOWWINDOW | ce::SWP_NOACTIVATE);
     ce::MoveWindow(m_pane, 0, 0, width, height, ce::TRUE);
     const int s = StockScale();
     ce::MoveWindow(m_contact, kMargin * s, kContactTop * s, width - 2 * kMargin * s, kContactHeight * s,
                    ce::TRUE);
-    ce::SetForegroundWindow(m_callWindow);
 }
 
 void PhoneProgram::HideCall() {
+    HoldCallKeys(false);
     ce::KillTimer(m_pane, TIMER_COME_FORWARD);
     m_shown = Shown::Nothing;
     m_pressingBar = ce::HWND{};
@@ -186,6 +202,37 @@ void PhoneProgram::Command(ce::WORD command) {
     else
         return;
     Sync();
+}
+
+bool PhoneProgram::HardwareKey(ce::UINT key) {
+    const auto state = Telephony().call().state;
+    if (key == kTalkKey) {
+        if (state == ce::TelephonyService::CallState::Ringing)
+            Command(kAnswerCommand);
+        return true;
+    }
+    if (key == kEndKey) {
+        // Ringing, ignored or connected: the call ends, as the caller hanging up ends it.
+        if (state != ce::TelephonyService::CallState::None)
+            Telephony().HangUp();
+        Sync();
+        return true;
+    }
+    return false;
+}
+
+void PhoneProgram::HoldCallKeys(bool hold) {
+    if (hold == m_holdingKeys)
+        return;
+    m_holdingKeys = hold;
+    // Without a modifier, so that they never clash with the hardware buttons' registrations by the
+    // shell or the lock screen, which come first while those hold them.
+    for (ce::UINT key : {kTalkKey, kEndKey}) {
+        if (hold)
+            ce::RegisterHotKey(m_callWindow, static_cast<int>(key), 0, key);
+        else
+            ce::UnregisterHotKey(m_callWindow, static_cast<int>(key));
+    }
 }
 
 ce::RECT PhoneProgram::CallArea() const {
@@ -205,8 +252,12 @@ ce::LRESULT PhoneProgram::CallWindowProc(ce::HWND hwnd, ce::UINT message, ce::WP
                                          ce::LPARAM lParam) {
     switch (message) {
     case ce::WM_ACTIVATE:
-        // The soft keys come with the call window when it really reaches the front.
-        if (ce::LOWORD(wParam) != ce::WA_INACTIVE && m_shown != Shown::Nothing) {
+        // The soft keys come with the call window when it really reaches the front; so does the
+        // window itself, whole, however it was put away meanwhile (the lock screen hands the front
+        // back this way when it steps aside for a call).
+        if (ce::LOWORD(wParam) != ce::WA_INACTIVE && (m_shown == Shown::Ringing || m_shown == Shown::Connected)) {
+            if (!ce::IsWindowVisible(hwnd))
+                PlaceCallWindow();
             const ce::RECT keys = SoftKeyArea();
             ce::SetWindowPos(m_softKeys, ce::HWND_TOPMOST, keys.left, keys.top, keys.right - keys.left,
                              keys.bottom - keys.top, ce::SWP_SHOWWINDOW | ce::SWP_NOACTIVATE);
@@ -216,6 +267,14 @@ ce::LRESULT PhoneProgram::CallWindowProc(ce::HWND hwnd, ce::UINT message, ce::WP
         if (wParam == 0)
             ce::ShowWindow(m_softKeys, ce::SW_HIDE);
         return 0;
+    case ce::WM_HOTKEY:
+        if (HardwareKey(static_cast<ce::UINT>(wParam)))
+            return 0;
+        break;
+    case ce::WM_KEYDOWN:
+        if (HardwareKey(static_cast<ce::UINT>(wParam)))
+            return 0;
+        break;
     case ce::WM_ERASEBKGND:
         return 1;
     case ce::WM_CLOSE:
@@ -223,8 +282,9 @@ ce::LRESULT PhoneProgram::CallWindowProc(ce::HWND hwnd, ce::UINT message, ce::WP
         ce::ShowWindow(hwnd, ce::SW_HIDE);
         return 0;
     default:
-        return ce::DefWindowProc(hwnd, message, wParam, lParam);
+        break;
     }
+    return ce::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 ce::LRESULT PhoneProgram::PaneProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam) {

@@ -10,7 +10,12 @@
 // lParam opens a press of a soft key and wParam 0 closes it; WM_COMMAND 1 answers the ringing call
 // (it is connected) and 2 ignores it (the ringing stops; the call stays offered until the caller
 // hangs up). Tapping the bar does the same: Answer on its left half, Ignore on its right, End while
-// connected.
+// connected. An ignored call keeps its caller in the contact control until the call ends.
+//
+// Talk and End, the phone's hardware buttons, are the phone program's while a call is on the line:
+// it holds them as hot keys for the call's length, and takes them as key messages on its call window
+// from whoever holds them instead (the shell, or the lock screen during a call). Talk answers a
+// ringing call; End ends the call, ringing or connected.
 
 #include "platform/kernel/Types.h"
 #include "platform/services/phone/Line.h"
@@ -32,6 +37,10 @@ inline constexpr ce::WPARAM kSoftKeyPressEnds = 0;
 inline constexpr ce::WORD kAnswerCommand = 1;
 inline constexpr ce::WORD kIgnoreCommand = 2;
 
+// The hardware buttons of a call.
+inline constexpr ce::UINT kTalkKey = 0x72; // VK_F3
+inline constexpr ce::UINT kEndKey = 0x73;  // VK_F4
+
 // How often a ringing call's window comes to the front again.
 inline constexpr ce::UINT kComeForwardPeriod = 1000;
 
@@ -50,7 +59,9 @@ public:
     static int Main(ce::HINSTANCE instance, const std::u16string& commandLine, int showCommand);
 
 private:
-    enum class Shown { Nothing, Ringing, Connected };
+    // What the call window shows: no call, a ringing call, one ignored (hidden, the caller kept), or
+    // a connected one.
+    enum class Shown { Nothing, Ringing, Ignored, Connected };
 
     ce::LRESULT CallWindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam);
     ce::LRESULT PaneProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam);
@@ -61,8 +72,13 @@ private:
     // Brings the windows in line with the call as the telephony service has it now.
     void Sync();
     void ComeForward();
+    // Shows the call window whole in its place, without making it the foreground window.
+    void PlaceCallWindow();
     void HideCall();
     void Command(ce::WORD command);
+    // Talk or End, from a hot key or a key message; other keys are not the phone's.
+    bool HardwareKey(ce::UINT key);
+    void HoldCallKeys(bool hold);
     void PaintPane(ce::HWND hwnd);
     void PaintContact(ce::HWND hwnd);
     void PaintSoftKeys(ce::HWND hwnd);
@@ -77,6 +93,7 @@ private:
     ce::HLINEAPP m_lineApp;
     ce::HLINE m_line;
     bool m_lineOpen = false;
+    bool m_holdingKeys = false;
     Shown m_shown = Shown::Nothing;
     // The soft-key bar whose key press is under way (between the two 0x4401 messages), or null.
     ce::HWND m_pressingBar;

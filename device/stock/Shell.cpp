@@ -1,11 +1,19 @@
 #include "device/stock/Shell.h"
 
+#include "device/stock/PhoneProgram.h"
 #include "device/stock/SoftKeys.h"
 #include "device/stock/StandInLog.h"
+#include "device/stock/TaskbarStatus.h"
 #include "device/stock/StockPainting.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/services/phone/BluetoothService.h"
+#include "platform/services/phone/LineService.h"
+#include "platform/services/power/PowerManager.h"
+#include "platform/services/state/StateValues.h"
+#include "platform/services/telephony/TelephonyService.h"
+#include "platform/shell/ShellApi.h"
 #include "platform/user/User.h"
 #include "shared/TodayItem.h"
 
@@ -21,6 +29,8 @@ namespace {
 constexpr ce::UINT kSettingChangeRotation = 0x3002;
 constexpr ce::UINT TIMER_TASKBAR_CLOCK = 1;
 constexpr ce::UINT kTaskbarClockPeriod = 1000; // the clock shows minutes; a second keeps it prompt
+// To the desktop (whose messages are not logged): a state value that the taskbar shows changed.
+constexpr ce::UINT kStateChanged = ce::WM_USER + 1;
 
 constexpr std::array<ce::UINT, 16> kHardwareButtons = {ce::VK_F18, ce::VK_F6, ce::VK_F10, ce::VK_F7, ce::VK_F1, ce::VK_LWIN,
                                                        ce::VK_ESCAPE, ce::VK_F2, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6,
@@ -73,6 +83,13 @@ public:
         ce::SetWindowPos(m_desktop, ce::HWND_BOTTOM, 0, 0, 0, 0, ce::SWP_NOMOVE | ce::SWP_NOSIZE | ce::SWP_NOACTIVATE);
         ce::SetForegroundWindow(m_desktop);
         ce::SetTimer(m_taskbar, TIMER_TASKBAR_CLOCK, kTaskbarClockPeriod);
+        // The taskbar repaints on a change of what it shows, never by looking again and again.
+        for (const StateSource& source : TaskbarStateSources()) {
+            ce::HREGNOTIFY notification;
+            if (ce::RegistryNotifyWindow(source.root, source.key, source.name, m_desktop, kStateChanged, 0, nullptr,
+                                         &notification) == ce::ERROR_SUCCESS)
+                m_notifications.push_back(notification);
+        }
         // The shell holds the hardware buttons as hot keys, as the phone's shell does; a program that
         // wants them must free them first.
         for (ce::UINT key : kHardwareButtons)
@@ -91,6 +108,9 @@ private:
         case ce::WM_SETTINGCHANGE:
             if (wParam == kSettingChangeRotation)
                 Relayout();
+            return 0;
+        case kStateChanged:
+            ce::InvalidateRect(m_taskbar, nullptr, ce::FALSE);
             return 0;
         case ce::WM_CLOSE:
             return 0; // the desktop stays
@@ -116,6 +136,11 @@ private:
             return 0;
         }
         case ce::WM_HOTKEY:
+            // Talk and End are the phone program's to act on, whoever holds the buttons.
+            if (wParam == kTalkKey || wParam == kEndKey) {
+                if (const ce::HWND phone = ce::FindWindow(kPhoneCallClass, kPhoneCallTitle))
+                    ce::PostMessage(phone, ce::WM_KEYDOWN, wParam, 1);
+            }
             if (IsSoftKey(static_cast<ce::UINT>(wParam)))
                 ForwardSoftKey(static_cast<ce::UINT>(wParam));
             return 0;
@@ -198,6 +223,8 @@ private:
         right.right -= 6 * scale;
         DrawLabel(dc, Ascii(clock), right, ce::DT_RIGHT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
                    kTaskbarText);
+        const int clockLeft = right.right - MeasureLabelWidth(dc, Ascii(clock), 12 * scale, true);
+        PaintTaskbarStatus(dc, TaskbarState::Read(), clockLeft - 6 * scale, client.bottom, scale);
         ce::RECT left = client;
         left.left += 6 * scale;
         DrawLabel(dc, u"Start", left, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE, 12 * scale, true,
@@ -222,13 +249,28 @@ private:
     ce::HWND m_todayItem;
     int m_shownHour = -1;
     int m_shownMinute = -1;
+    std::vector<ce::HREGNOTIFY> m_notifications; // live as long as the shell
 };
+
+// The state values in the registry outlive a boot and the services' state does not: at its start the
+// shell publishes what the services hold now, and they publish each change from here on.
+void PublishPhoneState(ce::Device& device) {
+    const auto& power = device.service<ce::PowerManager>();
+    ce::PublishPowerState(device, power.battery_percent(), power.ac_line());
+    ce::PublishState(device, ce::kPhoneStateKey, ce::kCallStateValue,
+                     static_cast<ce::DWORD>(device.service<ce::TelephonyService>().call().state));
+    ce::PublishState(device, ce::kPhoneStateKey, ce::kRadioStateValue,
+                     ce::RadioStateValue(device.service<ce::LineService>().equipment_state()));
+    ce::PublishState(device, ce::kBluetoothStateKey, ce::kBluetoothModeValue,
+                     device.service<ce::BluetoothService>().mode());
+}
 
 } // namespace
 
 int TaskbarHeight(int screenWidth, int screenHeight) { return kTaskbarRows * Scale(screenWidth, screenHeight); }
 
 int ShellMain(ce::HINSTANCE instance, const std::u16string&, int) {
+    PublishPhoneState(ce::CurrentDevice());
     ShellProgram shell(instance);
     if (!shell.Create())
         return 1;

@@ -23,20 +23,47 @@ void Fill(ce::HDC dc, const ce::RECT& box, ce::COLORREF colour) {
     ce::DeleteObject(brush);
 }
 
-void DrawLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height, bool bold,
-               ce::COLORREF colour) {
+namespace {
+
+ce::HFONT LabelFont(int height, bool bold) {
     ce::LOGFONT lf{};
     lf.lfHeight = -height;
     lf.lfWeight = bold ? 700 : 400;
     lf.lfQuality = ce::ANTIALIASED_QUALITY;
     std::copy(kFace.begin(), kFace.end(), lf.lfFaceName);
-    ce::HFONT font = ce::CreateFontIndirect(&lf);
+    return ce::CreateFontIndirect(&lf);
+}
+
+} // namespace
+
+void DrawLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height, bool bold,
+               ce::COLORREF colour) {
+    ce::HFONT font = LabelFont(height, bold);
     ce::HGDIOBJ old = ce::SelectObject(dc, font);
     ce::SetBkMode(dc, ce::TRANSPARENT);
     ce::SetTextColor(dc, colour);
     ce::DrawText(dc, text.c_str(), -1, &box, format);
     ce::SelectObject(dc, old);
     ce::DeleteObject(font);
+}
+
+int MeasureLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height) {
+    ce::HFONT font = LabelFont(height, false);
+    ce::HGDIOBJ old = ce::SelectObject(dc, font);
+    const int measured = ce::DrawText(dc, text.c_str(), -1, &box, format | ce::DT_CALCRECT);
+    ce::SelectObject(dc, old);
+    ce::DeleteObject(font);
+    return measured;
+}
+
+int MeasureLabelWidth(ce::HDC dc, const std::u16string& text, int height, bool bold) {
+    ce::HFONT font = LabelFont(height, bold);
+    ce::HGDIOBJ old = ce::SelectObject(dc, font);
+    ce::SIZE size{};
+    ce::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ce::SelectObject(dc, old);
+    ce::DeleteObject(font);
+    return size.cx;
 }
 
 } // namespace travona::stock

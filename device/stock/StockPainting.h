@@ -15,4 +15,10 @@ void Fill(ce::HDC dc, const ce::RECT& box, ce::COLORREF colour);
 void DrawLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height, bool bold,
                ce::COLORREF colour);
 
+// The height that DrawLabel would give `text` in `box` with this format.
+int MeasureLabel(ce::HDC dc, const std::u16string& text, ce::RECT box, ce::UINT format, int height);
+
+// The width of `text` on one line.
+int MeasureLabelWidth(ce::HDC dc, const std::u16string& text, int height, bool bold);
+
 } // namespace travona::stock

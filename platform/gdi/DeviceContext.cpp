@@ -10,6 +10,33 @@ DeviceContext::DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface
     : m_brush(std::move(defaults.brush)), m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)),
       m_surface(std::move(surface)), m_origin(origin), m_clip(clip) {}
 
+DeviceContext::DeviceContext(Defaults defaults, SurfaceSource source)
+    : m_brush(std::move(defaults.brush)), m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)),
+      m_source(std::move(source)) {}
+
+// m_source never changes, and a DC with none never changes its surface either.
+bool DeviceContext::memory() const { return !m_source && m_surface == nullptr; }
+
+void DeviceContext::Materialize() const {
+    if (!m_source)
+        return; // set at construction only, so every other DC skips this without the lock
+    SurfaceSource source;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_surface || !m_source)
+            return;
+        source = m_source;
+    }
+    auto surface = source();
+    if (!surface)
+        return;
+    std::lock_guard guard(m_lock);
+    if (m_surface)
+        return; // another thread made it first
+    m_clip = RECT{0, 0, surface->width(), surface->height()};
+    m_surface = std::move(surface);
+}
+
 Canvas DeviceContext::CanvasLocked() const {
     if (m_surface)
         return Canvas(m_surface, m_origin, m_clip);
@@ -17,6 +44,7 @@ Canvas DeviceContext::CanvasLocked() const {
 }
 
 DeviceContext::State DeviceContext::Snapshot() const {
+    Materialize();
     std::lock_guard guard(m_lock);
     State s;
     s.canvas = CanvasLocked();
@@ -31,13 +59,14 @@ DeviceContext::State DeviceContext::Snapshot() const {
 }
 
 Canvas DeviceContext::canvas() const {
+    Materialize();
     std::lock_guard guard(m_lock);
     return CanvasLocked();
 }
 
 int DeviceContext::bits_per_pixel() const {
     std::lock_guard guard(m_lock);
-    if (m_surface)
+    if (m_surface || m_source)
         return 24;
     return m_bitmap.object ? m_bitmap.object->bits_per_pixel() : 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/gdi/Pen.h"
 #include "platform/kernel/Types.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -49,8 +50,11 @@ public:
     explicit DeviceContext(Defaults defaults);
     // A DC on part of a surface.
     DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface, POINT origin, RECT clip);
+    // A DC on a whole surface that `source` makes the first time the DC is drawn on or read from.
+    using SurfaceSource = std::function<std::shared_ptr<Surface>()>;
+    DeviceContext(Defaults defaults, SurfaceSource source);
 
-    bool memory() const { return m_surface == nullptr; }
+    bool memory() const;
 
     State Snapshot() const;
     // What a drawing call sees of the target when it needs nothing else.
@@ -78,15 +82,18 @@ public:
 
 private:
     Canvas CanvasLocked() const;
+    // Makes the surface of a DC that has a source, without holding m_lock while the source runs.
+    void Materialize() const;
 
     mutable std::mutex m_lock;
     Selection<Bitmap> m_bitmap;
     Selection<Brush> m_brush;
     Selection<Pen> m_pen;
     Selection<Font> m_font;
-    std::shared_ptr<Surface> m_surface; // null for a memory DC
+    mutable std::shared_ptr<Surface> m_surface; // null for a memory DC
+    SurfaceSource m_source;
     POINT m_origin;
-    RECT m_clip;
+    mutable RECT m_clip;
     COLORREF m_textColour = kDefaultTextColour;
     COLORREF m_backgroundColour = kDefaultBackgroundColour;
     int m_backgroundMode = kOpaque;

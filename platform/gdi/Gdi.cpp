@@ -264,6 +264,10 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
     return CurrentGdi().CreateSurfaceDC(std::move(surface), origin, clip);
 }
 
+HDC CreateScreenDC(std::function<std::shared_ptr<Surface>()> source) {
+    return CurrentGdi().CreateLazySurfaceDC(std::move(source));
+}
+
 BOOL ReleaseSurfaceDC(HDC dc) {
     return DeleteDC(dc);
 }

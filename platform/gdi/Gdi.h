@@ -6,6 +6,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Types.h"
 
+#include <functional>
 #include <memory>
 
 namespace ce {
@@ -290,5 +291,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
 // pixel kept inside `clip` (surface coordinates). Released with ReleaseSurfaceDC or DeleteDC.
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 BOOL ReleaseSurfaceDC(HDC dc);
+// A DC on the whole of the surface that `source` makes when the DC is first drawn on or read from.
+HDC CreateScreenDC(std::function<std::shared_ptr<Surface>()> source);
 
 } // namespace ce

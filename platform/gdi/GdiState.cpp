@@ -139,6 +139,17 @@ HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RE
                          CallerProcess())};
 }
 
+HDC GdiState::CreateLazySurfaceDC(DeviceContext::SurfaceSource source) {
+    if (!source)
+        return HDC{};
+    std::lock_guard guard(m_selectionLock);
+    DeviceContext::Defaults d = Defaults();
+    d.brush.object->AddSelection();
+    d.pen.object->AddSelection();
+    d.font.object->AddSelection();
+    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d), std::move(source)), CallerProcess())};
+}
+
 std::shared_ptr<DeviceContext> GdiState::Dc(HDC handle) const {
     return m_dcs.Find(handle.value);
 }

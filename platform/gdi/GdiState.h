@@ -40,6 +40,7 @@ public:
 
     HDC CreateMemoryDC();
     HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
+    HDC CreateLazySurfaceDC(DeviceContext::SurfaceSource source);
     std::shared_ptr<DeviceContext> Dc(HDC handle) const;
     bool DeleteDC(HDC handle);
     // The object of that kind that was selected before, or a null handle when the choice is refused.

@@ -1,6 +1,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ce {
 
@@ -20,6 +21,18 @@ void Surface::Fill(COLORREF colour) {
     const std::size_t used = static_cast<std::size_t>(m_width) * kBytesPerPixel;
     for (int y = 0; y < m_height - 1; ++y)
         std::copy_n(first, used, row(y));
+}
+
+void Surface::CopyArea(const Surface& from, const RECT& area) {
+    const int left = std::max<int>(0, area.left);
+    const int top = std::max<int>(0, area.top);
+    const int right = std::min({static_cast<int>(area.right), m_width, from.m_width});
+    const int bottom = std::min({static_cast<int>(area.bottom), m_height, from.m_height});
+    if (right <= left || bottom <= top)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * kBytesPerPixel;
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(row(y) + left * kBytesPerPixel, from.row(y) + left * kBytesPerPixel, bytes);
 }
 
 } // namespace ce

@@ -51,6 +51,8 @@ public:
         p[2] = GetRValue(colour);
     }
     void Fill(COLORREF colour);
+    // Copies the pixels of `area` (clipped to both pictures) from a picture laid out the same way.
+    void CopyArea(const Surface& from, const RECT& area);
 
     bool operator==(const Surface&) const = default;
 

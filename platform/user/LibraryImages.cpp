@@ -17,8 +17,6 @@ namespace {
 // Library module handles lie apart from process instances (process ids) and from coredll's.
 constexpr std::uint32_t kFirstLibraryHandle = 0x7D000000u;
 constexpr std::uint32_t kLibraryHandleStep = 0x00010000u;
-constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
-constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr std::u16string_view kSystemFolder = u"\\Windows\\";
 
 // The device's library images and who has loaded which. A library stays registered for the device's
@@ -143,7 +141,7 @@ HMODULE LoadLibraryImage(LPCWSTR name) {
             continue;
         if (HMODULE module = device.service<LibraryRegistry>().Load(CurrentProcess().id(), *image))
             return module;
-        SetLastError(193); // ERROR_BAD_EXE_FORMAT: an image file naming no library
+        SetLastError(ERROR_BAD_EXE_FORMAT); // an image file naming no library
         return HMODULE{};
     }
     SetLastError(ERROR_MOD_NOT_FOUND);

@@ -4,7 +4,7 @@
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/LibraryImages.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <string_view>
 
@@ -29,15 +29,13 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
         return nullptr;
     if (std::u16string_view(name) == u"UnregisterFunc1")
         return reinterpret_cast<FARPROC>(&UnregisterFunc1);
-    SetLastError(127); // ERROR_PROC_NOT_FOUND
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
 
 BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
-    Device& device = CurrentDevice();
-    auto& wm = device.service<WindowManager>();
-    std::lock_guard guard(device.lock());
-    std::erase_if(wm.hot_keys, [&](const WindowManager::HotKey& k) {
+    WindowLock lock;
+    std::erase_if(lock->hot_keys, [&](const WindowState::HotKey& k) {
         return k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
     });
     return TRUE;

@@ -26,7 +26,12 @@ constexpr std::u16string_view kIconFace = u"Tahoma";
 // image file, which does not change under a running process).
 class ImageResources final : public DeviceService {
 public:
-    explicit ImageResources(Device&) {}
+    explicit ImageResources(Device& device) {
+        device.AddProcessExitHook([this](Process& process) {
+            std::lock_guard guard(m_lock);
+            m_processImages.erase(process.id());
+        });
+    }
 
     void Register(const std::u16string& imageName, ResourceTable table) {
         std::lock_guard guard(m_lock);
@@ -190,7 +195,7 @@ HICON LoadImage(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT)
     }
     const IconTemplate* art = FindIconTemplate(module, RESOURCE_ID(name));
     if (!art) {
-        SetLastError(1813); // ERROR_RESOURCE_TYPE_NOT_FOUND
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return HICON{};
     }
     const int size = std::max(cx, cy) > 0 ? std::max(cx, cy) : LargeIconSize();

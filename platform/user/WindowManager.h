@@ -1,61 +1,16 @@
 #pragma once
-// The window manager: every window of a device, its classes, z-order, activation, focus and capture,
-// and the message traffic between threads. Its state is guarded by the device lock, so a thread may
-// look at or subclass another process's windows only through it.
+// The window manager, one per device: it owns the window state and lets it be reached only through
+// a WindowLock (platform/user/WindowLock.h), so that nothing touches a window without the device
+// lock. What it does itself takes the lock on its own.
 
 #include "platform/kernel/Device.h"
-#include "platform/user/ThreadMessages.h"
-#include "platform/user/User.h"
+#include "platform/user/WindowState.h"
 
-#include <condition_variable>
-#include <map>
+#include <chrono>
+#include <cstdint>
 #include <stop_token>
-#include <memory>
-#include <optional>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace ce {
-
-class Surface;
-
-struct WindowClass {
-    WNDCLASS info;
-    std::u16string name;
-    std::u16string menu_name;
-    DWORD process_id = 0; // 0 for the platform's own classes, visible to every process
-};
-
-struct Window {
-    HWND handle;
-    std::shared_ptr<WindowClass> window_class;
-    std::u16string title;
-    DWORD style = 0;
-    DWORD ex_style = 0;
-    LONG id = 0;
-    LONG user_data = 0;
-    std::vector<LONG> extra;
-    RECT rect;              // relative to the parent's client area, or the screen for a top-level window
-    HWND parent;            // null for a top-level window
-    HWND owner;
-    std::vector<HWND> children; // in z-order, top first
-    Thread* thread = nullptr;
-    DWORD process_id = 0;
-    WNDPROC proc;
-    bool enabled = true;
-    bool destroying = false;
-    std::optional<RECT> update; // client coordinates
-    bool erase_pending = false;
-    std::shared_ptr<Surface> surface; // top-level windows only
-
-    bool visible() const { return (style & WS_VISIBLE) != 0; }
-    bool topmost() const { return (ex_style & WS_EX_TOPMOST) != 0; }
-    bool is_child() const { return (style & WS_CHILD) != 0 && parent; }
-};
-
-// A pseudo handle for the desktop: the root of every top-level window.
-inline constexpr HWND kDesktopRoot{0x00000010u};
 
 class WindowManager final : public DeviceService {
 public:
@@ -64,75 +19,16 @@ public:
 
     Device& device() { return m_device; }
 
-    // Everything below is called with the device lock held unless it says otherwise.
-    Window* Find(HWND hwnd);
-    const Window* Find(HWND hwnd) const;
-    std::shared_ptr<WindowClass> FindClass(const std::u16string& name, DWORD processId) const;
-    ATOM AddClass(const WNDCLASS& wc, DWORD processId);
-    bool RemoveClass(const std::u16string& name, DWORD processId);
-
-    HWND NewWindow(Window window); // links it into the tree, returns its handle
-    void Unlink(HWND hwnd);        // removes it and its children from the tree, no messages
-    // Procedures of removed windows may carry a program's objects, whose destruction may call the
-    // platform; they are kept until the caller has let go of the lock, then destroyed by this.
-    void FlushGraveyard(); // lock NOT held
-    std::vector<HWND> Subtree(HWND hwnd) const; // the window and its descendants, parent first
-
-    const std::vector<HWND>& top_levels() const { return m_topLevels; } // top first
-    void PlaceTopLevel(HWND hwnd, HWND insertAfter);
-    void PlaceChild(HWND hwnd, HWND insertAfter);
-
-    // Where a window lies on the screen, and the part of its top-level surface it may draw in.
-    RECT ScreenRect(HWND hwnd) const;
-    HWND TopLevelOf(HWND hwnd) const;
-    bool IsDescendant(HWND ancestor, HWND hwnd) const;
-    bool IsVisibleOnScreen(HWND hwnd) const;
-    std::optional<RECT> DrawClip(HWND hwnd) const; // in top-level coordinates
-    POINT OffsetInTopLevel(HWND hwnd) const;
-
-    HWND foreground;
-    HWND active;
-    HWND focus;
-    HWND capture;
-
-    void Invalidate(HWND hwnd, const RECT* rect, bool erase, bool children);
-    void ScreenChanged();
-    std::uint64_t screen_version() const { return m_screenVersion; }
-    // Host side: waits until the screen's version differs from `seen`. Takes the lock itself.
+    // Destroys the procedures of removed windows. Lock NOT held: they may hold a program's objects.
+    void FlushGraveyard();
+    // Host side: waits until the screen's version differs from `seen`. Lock NOT held.
     bool WaitScreenChange(std::uint64_t seen, std::chrono::milliseconds timeout, std::stop_token stop = {});
 
-    ThreadMessages& QueueOf(Thread& thread);
-
-    // Hot keys: (modifiers, key) -> window and id.
-    struct HotKey {
-        HWND hwnd;
-        int id = 0;
-        UINT modifiers = 0;
-        UINT key = 0;
-        DWORD thread_id = 0;
-    };
-    std::vector<HotKey> hot_keys;
-
-    int beeps = 0;
-    // The process that holds the game API's input mode, 0 for none.
-    DWORD game_input_process = 0;
-
 private:
-    void OnThreadExit(Thread& thread);
-    void RemoveThreadWindows(Thread& thread);
+    friend class WindowLock;
 
     Device& m_device;
-    std::unordered_map<std::uint32_t, Window> m_windows;
-    std::vector<HWND> m_topLevels;
-    std::vector<WNDPROC> m_graveyard;
-    std::vector<std::shared_ptr<WindowClass>> m_classes;
-    std::uint32_t m_nextHandle = 0x00010020;
-    ATOM m_nextAtom = 0xC000;
-    std::uint64_t m_screenVersion = 1;
-    std::condition_variable_any m_screenChanged;
+    WindowState m_state;
 };
-
-// The calling thread's device's window manager.
-WindowManager& Windows();
 
 } // namespace ce

@@ -14,6 +14,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/registry/RegistryApi.h"
 
+#include <functional>
+#include <vector>
+
 namespace lockveil::testing {
 namespace {
 
@@ -97,7 +100,7 @@ TEST_F(CallPanelTest, AnsweringHidesTheLockScreenConnectsTheCallAndTheLockScreen
         << "the clock is back: 10:00";
 }
 
-TEST_F(CallPanelTest, IgnoringSilencesThePhoneAndTheCallPanelStaysUntilTheCallEnds) {
+TEST_F(CallPanelTest, IgnoringSilencesThePhoneAndTheCallPanelKeepsTheCallerUntilTheCallEnds) {
     RingWhileLocked();
     Tap(Centre(kIgnoreBox));
     EXPECT_TRUE(LockShown());
@@ -106,10 +109,92 @@ TEST_F(CallPanelTest, IgnoringSilencesThePhoneAndTheCallPanelStaysUntilTheCallEn
     Step(3 * travona::stock::kComeForwardPeriod);
     EXPECT_TRUE(CallPanelShown());
     EXPECT_EQ(Foreground(), LockWindow());
+    EXPECT_EQ(Region(kCallerBox),
+              ExpectedText(u"Ann Lee\r\n5550100", kCallerBox, kCallPanel, -kCallerFont, ce::FW_BOLD,
+                           ce::DT_CENTER | ce::DT_WORDBREAK | ce::DT_NOPREFIX));
     Console("hangup");
     Step();
     EXPECT_TRUE(LockShown());
     EXPECT_FALSE(CallPanelShown());
+}
+
+// Talk and End on the locked phone reach the phone program while a call rings; the panel does not
+// stay offering Answer for a call that is connected, however it was answered.
+TEST_F(CallPanelTest, TalkOrAnAnswerElsewhereConnectsTheCallAndTheLockScreenStepsAsideUntilItEnds) {
+    const std::vector<std::function<void()>> answers = {
+        [&] { Console("key 0x72"); },
+        [&] { Console("answer"); },
+        [&] {
+            // The phone program's own Answer, as its window would take it.
+            ce::Device::HostScope scope(device());
+            ce::SendMessage(ce::GetWindow(PhoneCallWindow(), ce::GW_CHILD), ce::WM_COMMAND,
+                            travona::stock::kAnswerCommand, 0);
+        },
+    };
+    StartLocked();
+    for (std::size_t way = 0; way < answers.size(); ++way) {
+        SCOPED_TRACE(way);
+        Console("call 5550100 \"Ann Lee\"");
+        Step(kCallPanelWait);
+        ASSERT_TRUE(CallPanelShown());
+        answers[way]();
+        Idle();
+        EXPECT_EQ(CallState(), "connected");
+        EXPECT_FALSE(LockShown());
+        EXPECT_TRUE(Visible(PhoneCallWindow())) << "the connected call shows in the phone program";
+        EXPECT_EQ(Foreground(), PhoneCallWindow());
+        Console("hangup");
+        Step();
+        Step();
+        EXPECT_TRUE(LockShown());
+        EXPECT_FALSE(CallPanelShown());
+    }
+}
+
+TEST_F(CallPanelTest, EndOnTheLockedPhoneEndsTheRingingCall) {
+    RingWhileLocked();
+    Console("key 0x73");
+    Idle();
+    EXPECT_EQ(CallState(), "none");
+    Step();
+    EXPECT_TRUE(LockShown());
+    EXPECT_EQ(Foreground(), LockWindow());
+    EXPECT_FALSE(CallPanelShown());
+    // Without a call the buttons are the lock screen's again, and swallowed.
+    Console("key 0x72");
+    Idle();
+    EXPECT_EQ(CallState(), "none");
+    EXPECT_TRUE(LockShown());
+}
+
+TEST_F(CallPanelTest, ACallerNameOfThreeLinesLeavesTheNumberWhole) {
+    StartLocked();
+    const std::u16string number = u"+4915550100";
+    Console("call +4915550100 \"Annabel Leonora Fitzgerald-Montgomery of Upper Wickham\"");
+    Step(kCallPanelWait);
+    ASSERT_TRUE(CallPanelShown());
+    // Somewhere in the caller's box a whole line shows exactly the number, centred as the panel
+    // draws it.
+    ce::Surface line = ExpectedText(number, ce::RECT{kCallerBox.left, 0, kCallerBox.right, 19}, kCallPanel,
+                                    -kCallerFont, ce::FW_BOLD, ce::DT_CENTER | ce::DT_NOPREFIX);
+    bool whole = false;
+    for (int top = kCallerBox.top; top + line.height() <= kCallerBox.bottom && !whole; ++top)
+        whole = Region(ce::RECT{kCallerBox.left, top, kCallerBox.right, top + line.height()}) == line;
+    EXPECT_TRUE(whole);
+}
+
+TEST(CallerText, TheLastLineIsTheNumber) {
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view name;
+        std::u16string_view number;
+    };
+    for (const Case& c : {Case{u"Ann Lee\r\n5550100", u"Ann Lee", u"5550100"}, Case{u"5550100", u"", u"5550100"},
+                          Case{u"Ann\r\nLee\r\n 5550100", u"Ann\r\nLee", u"5550100"}}) {
+        const CallerLines lines = SplitCaller(c.text);
+        EXPECT_EQ(lines.name, c.name);
+        EXPECT_EQ(lines.number, c.number);
+    }
 }
 
 TEST_F(CallPanelTest, APressDrawsTheButtonPressedAndTheReleaseActsOnce) {

@@ -6,7 +6,7 @@
 #include "lock/LockMessages.h"
 #include "shared/LockContract.h"
 
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <algorithm>
 
@@ -22,8 +22,8 @@ protected:
     }
     int LockWindowCount() {
         ce::Device::HostScope scope(device());
-        auto& wm = device().service<ce::WindowManager>();
-        std::lock_guard guard(device().lock());
+        ce::WindowLock lock(device());
+        const ce::WindowState& wm = *lock;
         return static_cast<int>(
             std::count_if(wm.top_levels().begin(), wm.top_levels().end(), [&](ce::HWND h) {
                 const ce::Window* w = wm.Find(h);

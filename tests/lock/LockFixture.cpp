@@ -6,7 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Screen.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 
 #include <algorithm>
 
@@ -179,13 +179,12 @@ ce::LRESULT LockFixture::Send(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lP
 void LockFixture::PostTogether(const std::vector<ce::MSG>& messages) {
     const ce::HWND window = LockWindow();
     ce::Device::HostScope scope(device());
-    auto& wm = device().service<ce::WindowManager>();
-    std::lock_guard guard(device().lock());
-    ce::Window* w = wm.Find(window);
+    ce::WindowLock wm(device());
+    ce::Window* w = wm->Find(window);
     ASSERT_TRUE(w && w->thread);
     for (ce::MSG msg : messages) {
         msg.hwnd = window;
-        wm.QueueOf(*w->thread).posted.push_back(msg);
+        wm->QueueOf(*w->thread).posted.push_back(ce::PostedMessage{msg});
     }
     device().Wake(*w->thread);
 }

@@ -9,6 +9,7 @@
 #include "device/stock/MessagingProgram.h"
 #include "device/stock/PhoneProgram.h"
 #include "platform/services/telephony/TelephonyService.h"
+#include "platform/user/Module.h"
 #include "platform/user/User.h"
 #include "shared/WeatherContract.h"
 
@@ -66,6 +67,10 @@ protected:
         const auto at = status.find("call ");
         return at == std::string::npos ? std::string()
                                        : status.substr(at + 5, status.find('\n', at) - at - 5);
+    }
+    std::u16string CallerText() {
+        ce::Device::HostScope scope(device());
+        return TextOf(FindDescendant(CallWindow(), travona::stock::kCallerContactClass));
     }
     // What the lock screen does to press a soft key of the phone's call window.
     void PressPhoneButton(ce::WORD command) {
@@ -160,10 +165,51 @@ TEST_F(PhoneProgramTest, IgnoringStopsTheRingingAndTheCallStaysOfferedUntilTheCa
     EXPECT_TRUE(device().service<ce::TelephonyService>().call().silenced);
     Advance(3 * travona::stock::kComeForwardPeriod);
     EXPECT_FALSE(CallWindowVisible());
+    EXPECT_EQ(CallerText(), u"5550100") << "the caller stays while the call is offered";
     Console("hangup");
     Idle();
     EXPECT_EQ(CallStatus(), "none");
+    EXPECT_EQ(CallerText(), u"");
 }
+
+// Talk and End reach the phone program whoever holds the buttons: the shell as it boots, or nobody
+// once a lock screen has freed them from the shell (the phone program holds them during a call).
+class CallKeysTest : public PhoneProgramTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        PhoneProgramTest::SetUp();
+        if (GetParam()) {
+            ce::Device::HostScope scope(device());
+            for (ce::UINT key : {travona::stock::kTalkKey, travona::stock::kEndKey})
+                ce::UnregisterFunc1(ce::MOD_WIN, key);
+        }
+    }
+};
+
+TEST_P(CallKeysTest, TalkAnswersAndEndEndsTheCall) {
+    struct Step {
+        const char* command;
+        const char* state;
+    };
+    // Talk without a call does nothing; End ends a ringing call as well as a connected one.
+    for (const Step& step : {Step{"key 0x72", "none"}, Step{"call 5550100", "ringing"}, Step{"key 0x72", "connected"},
+                             Step{"key 0x72", "connected"}, Step{"key 0x73", "none"}, Step{"call 5550100", "ringing"},
+                             Step{"key 0x73", "none"}, Step{"key 0x73", "none"}}) {
+        SCOPED_TRACE(step.command);
+        {
+            // The user is in another program meanwhile: the keys do not depend on where the focus is.
+            ce::Device::HostScope scope(device());
+            ce::SetForegroundWindow(ce::FindWindow(u"DesktopExplorerWindow", u"Desktop"));
+        }
+        Console(step.command);
+        Idle();
+        EXPECT_EQ(CallStatus(), step.state);
+    }
+    EXPECT_FALSE(CallWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, CallKeysTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Freed" : "Shell"; });
 
 TEST_F(PhoneProgramTest, TheCallerHangingUpPutsTheWindowAway) {
     Console("call 5550100 Ann");

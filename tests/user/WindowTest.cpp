@@ -4,7 +4,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Screen.h"
 #include "platform/user/User.h"
-#include "platform/user/WindowManager.h"
+#include "platform/user/WindowLock.h"
 #include "tests/common/DeviceFixture.h"
 
 #include <atomic>
@@ -86,8 +86,7 @@ TEST_F(WindowTest, SentMessagesOvertakePostedOnes) {
     });
     // Once the send is queued, the next look at the queue answers it before it returns the post.
     for (;;) {
-        std::lock_guard guard(device().lock());
-        if (!device().service<ce::WindowManager>().QueueOf(ce::CurrentThread()).sent.empty())
+        if (!ce::WindowLock(device())->QueueOf(ce::CurrentThread()).sent.empty())
             break;
     }
     ce::MSG msg;
@@ -228,8 +227,8 @@ TEST_F(WindowTest, HotKeysReachTheWindowThatRegisteredThemOnly) {
                                         ce::HINSTANCE{}, nullptr);
     ASSERT_TRUE(ce::RegisterHotKey(holder, 5, 0, ce::VK_F1));
     EXPECT_FALSE(ce::RegisterHotKey(other, 6, 0, ce::VK_F1));
-    ce::InjectKey(device(), ce::VK_F1, true);
-    ce::InjectKey(device(), ce::VK_F1, false);
+    ce::InjectKey(device(), ce::VK_F1, ce::KeyAction::Down);
+    ce::InjectKey(device(), ce::VK_F1, ce::KeyAction::Up);
     ce::MSG msg;
     ASSERT_TRUE(ce::PeekMessage(&msg, ce::HWND{}, ce::WM_KEYDOWN, ce::WM_HOTKEY, ce::PM_REMOVE));
     EXPECT_EQ(msg.hwnd, holder);
@@ -238,7 +237,7 @@ TEST_F(WindowTest, HotKeysReachTheWindowThatRegisteredThemOnly) {
     EXPECT_FALSE(ce::PeekMessage(&msg, ce::HWND{}, ce::WM_KEYDOWN, ce::WM_HOTKEY, ce::PM_REMOVE));
 
     ce::UnregisterHotKey(holder, 5);
-    ce::InjectKey(device(), ce::VK_F1, true);
+    ce::InjectKey(device(), ce::VK_F1, ce::KeyAction::Down);
     ASSERT_TRUE(ce::PeekMessage(&msg, ce::HWND{}, ce::WM_KEYDOWN, ce::WM_HOTKEY, ce::PM_REMOVE));
     EXPECT_EQ(msg.hwnd, other) << "without the hot key the press goes to the foreground window";
     EXPECT_EQ(msg.message, ce::WM_KEYDOWN);

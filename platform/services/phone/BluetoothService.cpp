@@ -1,5 +1,7 @@
 #include "platform/services/phone/BluetoothService.h"
 
+#include "platform/services/state/StateValues.h"
+
 namespace ce {
 
 DWORD BluetoothService::mode() const {
@@ -10,8 +12,11 @@ DWORD BluetoothService::mode() const {
 bool BluetoothService::set_mode(DWORD mode) {
     if (mode > BTH_DISCOVERABLE)
         return false;
-    std::lock_guard guard(m_mutex);
-    m_mode = mode;
+    {
+        std::lock_guard guard(m_mutex);
+        m_mode = mode;
+    }
+    PublishState(m_device, kBluetoothStateKey, kBluetoothModeValue, mode);
     return true;
 }
 

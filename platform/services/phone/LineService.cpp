@@ -1,5 +1,7 @@
 #include "platform/services/phone/LineService.h"
 
+#include "platform/services/state/StateValues.h"
+
 #include "platform/kernel/KernelObject.h"
 
 #include <algorithm>
@@ -154,15 +156,20 @@ LONG LineService::GetEquipmentState(HLINE line, DWORD* equipState, DWORD* radioS
 }
 
 LONG LineService::SetEquipmentState(HLINE line, DWORD equipState) {
-    std::lock_guard guard(m_mutex);
-    if (!ValidLine(line))
-        return LINEERR_INVALLINEHANDLE;
-    if (equipState < LINEEQUIPSTATE_MINIMUM || equipState > LINEEQUIPSTATE_FULL)
-        return LINEERR_INVALPARAM;
-    if (!m_radioPresent)
-        return LINEERR_OPERATIONUNAVAIL;
-    m_equipmentState = equipState;
-    return m_nextRequestId++;
+    LONG request = 0;
+    {
+        std::lock_guard guard(m_mutex);
+        if (!ValidLine(line))
+            return LINEERR_INVALLINEHANDLE;
+        if (equipState < LINEEQUIPSTATE_MINIMUM || equipState > LINEEQUIPSTATE_FULL)
+            return LINEERR_INVALPARAM;
+        if (!m_radioPresent)
+            return LINEERR_OPERATIONUNAVAIL;
+        m_equipmentState = equipState;
+        request = m_nextRequestId++;
+    }
+    PublishState(m_device, kPhoneStateKey, kRadioStateValue, equipState);
+    return request;
 }
 
 LONG LineService::Register(HLINE line, DWORD registerMode, LPCWSTR operatorName, DWORD operatorFormat) {
@@ -188,9 +195,12 @@ std::optional<DWORD> LineService::equipment_state() const {
 }
 
 void LineService::set_radio(Radio radio) {
-    std::lock_guard guard(m_mutex);
-    m_radioPresent = radio != Radio::Absent;
-    m_equipmentState = radio == Radio::On ? LINEEQUIPSTATE_FULL : LINEEQUIPSTATE_MINIMUM;
+    {
+        std::lock_guard guard(m_mutex);
+        m_radioPresent = radio != Radio::Absent;
+        m_equipmentState = radio == Radio::On ? LINEEQUIPSTATE_FULL : LINEEQUIPSTATE_MINIMUM;
+    }
+    PublishState(m_device, kPhoneStateKey, kRadioStateValue, RadioStateValue(equipment_state()));
 }
 
 DWORD LineService::register_mode() const {

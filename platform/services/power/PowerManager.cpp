@@ -2,6 +2,8 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/MsgQueueObject.h"
+#include "platform/services/state/StateValues.h"
+#include "platform/user/WindowLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,21 +30,62 @@ int PowerManager::battery_percent() const {
     return m_battery;
 }
 
+bool PowerManager::ac_line() const {
+    std::lock_guard guard(m_device.lock());
+    return m_acLine;
+}
+
+PowerManager::Display PowerManager::display() const {
+    std::lock_guard guard(m_device.lock());
+    return m_display;
+}
+
+PowerManager::Display PowerManager::DisplayAfter(DWORD flags, std::u16string_view stateName) {
+    constexpr DWORD kDark =
+        POWER_STATE_SUSPEND | POWER_STATE_UNATTENDED | POWER_STATE_OFF | POWER_STATE_CRITICAL | POWER_STATE_RESET;
+    if (flags & kDark)
+        return Display::Off;
+    constexpr std::u16string_view kBacklightOff = u"backlightoff";
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    if (stateName.size() == kBacklightOff.size() &&
+        std::equal(stateName.begin(), stateName.end(), kBacklightOff.begin(),
+                   [&](char16_t a, char16_t b) { return folded(a) == b; }))
+        return Display::BacklightOff;
+    return Display::On;
+}
+
 void PowerManager::SetBattery(int percent) {
-    percent = std::clamp(percent, 0, 100);
+    {
+        std::lock_guard guard(m_device.lock());
+        m_battery = std::clamp(percent, 0, 100);
+    }
+    AnnouncePowerInfo();
+}
+
+void PowerManager::SetAcLine(bool online) {
+    {
+        std::lock_guard guard(m_device.lock());
+        m_acLine = online;
+    }
+    AnnouncePowerInfo();
+}
+
+void PowerManager::AnnouncePowerInfo() {
     POWER_BROADCAST_POWER_INFO info;
-    info.bBatteryLifePercent = static_cast<BYTE>(percent);
-    info.bACLineStatus = 0;
+    {
+        std::lock_guard guard(m_device.lock());
+        info.bBatteryLifePercent = static_cast<BYTE>(m_battery);
+        info.bACLineStatus = m_acLine ? AC_LINE_ONLINE : AC_LINE_OFFLINE;
+        // A battery on the charger charges until it is full.
+        info.bBatteryFlag = m_acLine && m_battery < 100 ? BATTERY_FLAG_CHARGING : 0;
+    }
     std::vector<BYTE> message(kPowerBroadcastHeader + sizeof info, 0);
     PutDword(message, 0, PBT_POWERINFOCHANGE);
     PutDword(message, 4, 0);
     PutDword(message, 8, static_cast<DWORD>(sizeof info));
     std::memcpy(message.data() + kPowerBroadcastHeader, &info, sizeof info);
-    {
-        std::lock_guard guard(m_device.lock());
-        m_battery = percent;
-    }
     Broadcast(PBT_POWERINFOCHANGE, message);
+    PublishPowerState(m_device, info.bBatteryLifePercent, info.bACLineStatus == AC_LINE_ONLINE);
 }
 
 void PowerManager::Transition(DWORD flags, const std::u16string& stateName) {
@@ -52,6 +95,15 @@ void PowerManager::Transition(DWORD flags, const std::u16string& stateName) {
     PutDword(message, 4, flags);
     PutDword(message, 8, static_cast<DWORD>(nameBytes));
     std::memcpy(message.data() + kPowerBroadcastHeader, stateName.c_str(), nameBytes);
+    {
+        WindowLock windows(m_device);
+        const Display display = DisplayAfter(flags, stateName);
+        if (display != m_display) {
+            m_display = display;
+            // The picture changes although no window painted: whoever waits for the screen looks again.
+            windows->ScreenChanged();
+        }
+    }
     Broadcast(PBT_TRANSITION, message);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ce {
@@ -43,6 +44,12 @@ struct POWER_BROADCAST_POWER_INFO {
     BYTE bBackupBatteryFlag = 0;
     BYTE bBackupBatteryLifePercent = 0;
 };
+inline constexpr BYTE AC_LINE_OFFLINE = 0x00;
+inline constexpr BYTE AC_LINE_ONLINE = 0x01;
+inline constexpr BYTE BATTERY_FLAG_HIGH = 0x01;
+inline constexpr BYTE BATTERY_FLAG_LOW = 0x02;
+inline constexpr BYTE BATTERY_FLAG_CRITICAL = 0x04;
+inline constexpr BYTE BATTERY_FLAG_CHARGING = 0x08;
 inline constexpr std::size_t kPowerBroadcastHeader = 12;
 inline constexpr std::size_t kBatteryPercentOffset = kPowerBroadcastHeader + 22;
 
@@ -55,11 +62,24 @@ class PowerManager final : public DeviceService {
 public:
     explicit PowerManager(Device& device) : m_device(device) {}
 
+    // What the display shows after the last transition: the picture, the picture without its
+    // backlight, or nothing (the phone is suspended or runs unattended).
+    enum class Display { On, BacklightOff, Off };
+
     int battery_percent() const;
+    bool ac_line() const;
+    Display display() const;
     // Sets the level and announces the change (host side, takes the lock).
     void SetBattery(int percent);
-    // Announces a transition to the named state with these flags.
+    // Plugs the charger in or out and announces the power information with the new line status.
+    void SetAcLine(bool online);
+    // Announces a transition to the named state with these flags. The display follows it: off for
+    // the suspend, unattended, off, critical and reset states, unlit for the state "BacklightOff"
+    // (any case), lit for every other; a change of it is a change of what the screen shows.
     void Transition(DWORD flags, const std::u16string& stateName);
+
+    // The display that a transition to this state leaves.
+    static Display DisplayAfter(DWORD flags, std::u16string_view stateName);
 
     // Registrations, guarded by the device lock.
     struct Registration {
@@ -72,9 +92,12 @@ public:
 
 private:
     void Broadcast(DWORD event, const std::vector<BYTE>& message);
+    void AnnouncePowerInfo();
 
     Device& m_device;
     int m_battery = 100;
+    bool m_acLine = false;
+    Display m_display = Display::On;
 };
 
 } // namespace ce

@@ -1,6 +1,7 @@
 #include "platform/services/telephony/TelephonyService.h"
 
 #include "platform/services/phone/LineService.h"
+#include "platform/services/state/StateValues.h"
 
 namespace ce {
 
@@ -29,6 +30,7 @@ bool TelephonyService::Ring(std::u16string number, std::u16string name) {
         return false;
     m_call = Call{CallState::Ringing, std::move(number), std::move(name), false};
     m_handle = HCALL{m_nextHandle++};
+    Publish();
     TellNewCall();
     TellState(LINECALLSTATE_OFFERING, 0);
     return true;
@@ -40,6 +42,7 @@ bool TelephonyService::Answer() {
         return false;
     m_call.state = CallState::Connected;
     m_call.silenced = false;
+    Publish();
     TellState(LINECALLSTATE_CONNECTED, LINECONNECTEDMODE_ACTIVE);
     return true;
 }
@@ -58,10 +61,15 @@ bool TelephonyService::HangUp() {
     if (m_call.state == CallState::None)
         return false;
     m_call = Call{};
+    Publish();
     TellState(LINECALLSTATE_DISCONNECTED, LINEDISCONNECTMODE_NORMAL);
     TellState(LINECALLSTATE_IDLE, 0);
     m_told.clear();
     return true;
+}
+
+void TelephonyService::Publish() {
+    PublishState(m_device, kPhoneStateKey, kCallStateValue, static_cast<DWORD>(m_call.state));
 }
 
 void TelephonyService::TellNewCall() {

@@ -59,7 +59,8 @@ private:
         std::shared_ptr<Thread> thread;
     };
 
-    // Lock held: m_mutex.
+    // Lock held: m_mutex (never the device lock, which the registry's notifications take).
+    void Publish();
     void TellNewCall();
     void TellState(DWORD state, DWORD detail);
     void Queue(DWORD processId, Event event);

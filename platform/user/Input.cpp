@@ -1,0 +1,128 @@
+// Input: hot keys, hardware keys and the stylus as the hardware delivers them, keybd_event, and the beep.
+
+#include "platform/user/User.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/user/Screen.h"
+#include "platform/user/UserInternal.h"
+#include "platform/user/WindowLock.h"
+
+#include <algorithm>
+
+namespace ce {
+
+using namespace user_detail;
+
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
+    WindowLock lock;
+    WindowState& wm = *lock;
+    Window* w = wm.Find(hwnd);
+    if (!w)
+        return FALSE;
+    const UINT mods = modifiers & ~MOD_KEYUP;
+    for (const auto& k : wm.hot_keys)
+        if (k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == mods && k.hwnd != hwnd) {
+            SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+            return FALSE;
+        }
+    std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; });
+    wm.hot_keys.push_back(WindowState::HotKey{hwnd, id, modifiers, virtualKey, w->thread ? w->thread->id() : 0});
+    return TRUE;
+}
+
+BOOL UnregisterHotKey(HWND hwnd, int id) {
+    WindowLock lock;
+    WindowState& wm = *lock;
+    return std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; }) > 0;
+}
+
+BOOL MessageBeep(UINT) {
+    WindowLock lock;
+    WindowState& wm = *lock;
+    ++wm.beeps;
+    return TRUE;
+}
+
+void InjectStylus(Device& device, StylusAction action, POINT screen) {
+    HWND target;
+    {
+        target = WindowLock(device)->capture;
+    }
+    if (!target)
+        target = WindowFromPoint(screen);
+    if (!target)
+        return;
+    if (action == StylusAction::Down) {
+        // A tap brings its window's program to the front, as on the phone.
+        HWND top;
+        {
+            top = WindowLock(device)->TopLevelOf(target);
+        }
+        if (top && GetForegroundWindow() != top)
+            SetForegroundWindow(top);
+    }
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    const LPARAM where = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+    switch (action) {
+    case StylusAction::Down:
+        PostMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        break;
+    case StylusAction::Move:
+        PostMessage(target, WM_MOUSEMOVE, MK_LBUTTON, where);
+        break;
+    case StylusAction::Up:
+        PostMessage(target, WM_LBUTTONUP, 0, where);
+        break;
+    }
+}
+
+void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) {
+    const bool down = action == KeyAction::Down;
+    HWND target;
+    UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+    WPARAM wParam = virtualKey;
+    LPARAM lParam = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+    {
+        WindowLock lock(device);
+        WindowState& wm = *lock;
+        const Window* foreground = wm.Find(wm.foreground);
+        // The game API's input mode hands every button to its program's foreground window.
+        const bool gameInput = wm.game_input_process != 0 && foreground &&
+                               foreground->process_id == wm.game_input_process;
+        for (const auto& key : wm.hot_keys) {
+            // Hardware buttons arrive with the Windows-key modifier, so a hot key on a button may name it.
+            if (key.key != virtualKey || (key.modifiers & ~(MOD_KEYUP | MOD_WIN)) != 0)
+                continue;
+            if (gameInput && key.hwnd != wm.foreground && !wm.IsDescendant(wm.foreground, key.hwnd))
+                continue;
+            if (!down && !(key.modifiers & MOD_KEYUP))
+                return; // the press went to the hot key; so does its release
+            target = key.hwnd;
+            message = WM_HOTKEY;
+            wParam = static_cast<WPARAM>(key.id);
+            lParam = MAKELPARAM(static_cast<WORD>((key.modifiers & MOD_WIN) | (down ? 0 : MOD_KEYUP)),
+                                static_cast<WORD>(virtualKey));
+            break;
+        }
+        if (!target)
+            target = gameInput ? wm.foreground : (wm.Find(wm.focus) ? wm.focus : wm.foreground);
+        const Window* w = wm.Find(target);
+        if (w && w->thread && !w->thread->ended)
+            user_detail::Post(wm, *w->thread,
+                              MSG{target, message, wParam, lParam, static_cast<DWORD>(device.clock().Ticks()), {}},
+                              extra);
+    }
+}
+
+// The key press that keybd_event makes reaches the foreground program as hardware keys do, with its
+// extra information.
+void keybd_event(BYTE virtualKey, BYTE, DWORD flags, DWORD extra) {
+    InjectKey(CurrentDevice(), virtualKey, (flags & KEYEVENTF_KEYUP) != 0 ? KeyAction::Up : KeyAction::Down,
+              static_cast<LPARAM>(extra));
+}
+
+short GetAsyncKeyState(int) { return 0; }
+
+} // namespace ce
