@@ -44,6 +44,7 @@ public:
     bool ended = false;
     DWORD exit_code = 259; // STILL_ACTIVE
     DWORD last_error = 0;
+    int priority = 3; // THREAD_PRIORITY_NORMAL
     std::condition_variable cv;
     std::unique_ptr<ThreadMessages> messages;
     std::vector<std::shared_ptr<KernelObject>> owned_mutexes;
