@@ -39,6 +39,10 @@ ConsoleResult ScrollCommand(Console&, const Console::Args& args) {
 
 } // namespace
 
-void RegisterScrollCommands(Console& console) { console.Register("scroll", ScrollCommand); }
+void RegisterScrollCommands(Console& console) {
+    console.Register({"scroll", "scroll WINDOW\nPrints the window's scroll bars as v POS MIN MAX h POS MIN MAX. WINDOW is a "
+                                "handle, class:NAME or title:TEXT, the first match in windows order.",
+                      ScrollCommand});
+}
 
 } // namespace travona
