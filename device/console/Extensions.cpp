@@ -25,13 +25,13 @@ void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
+    RegisterScrollCommands(console);
     RegisterSettingsCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
-    RegisterScrollCommands(console);
     RegisterChargerStatus(console); // last: it appends to `status`
 }
 

@@ -40,7 +40,7 @@ ConsoleResult ScrollCommand(Console&, const Console::Args& args) {
 } // namespace
 
 void RegisterScrollCommands(Console& console) {
-    console.Register({"scroll", "scroll WINDOW\nPrints the window's scroll bars as v POS MIN MAX h POS MIN MAX. WINDOW is a "
+    console.Register({"scroll", "scroll WINDOW\nPrints a window's scroll bars: v POS MIN MAX h POS MIN MAX. WINDOW is a "
                                 "handle, class:NAME or title:TEXT, the first match in windows order.",
                       ScrollCommand});
 }
