@@ -5,8 +5,6 @@
 #include "fingerscroll/SwipedeckNames.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/Device.h"
-#include "platform/kernel/Process.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/User.h"
 
@@ -81,7 +79,7 @@ int ProgramMain(ce::HINSTANCE instance, const std::u16string&, int) {
     settings.configPath = settings.programFolder + kConfigFileName;
     std::shared_ptr<Engine> engine = Engine::Start(std::move(settings));
     window->set_engine(engine);
-    ce::CurrentProcess().program_object = engine;
+    ce::SetProcessObject(engine);
     const EngineStop stop(engine);
 
     ce::MSG msg;
