@@ -90,13 +90,17 @@ protected:
     }
 
     Targets m_targets;
+    // Kept past each test body: a procedure that was dispatched before the table closed may still be
+    // running on the targets' thread until the device shuts down.
+    WindowTable m_table;
+    std::atomic<int> m_calls{0};
 };
 
 TEST_F(WindowTableTest, AFullTableLeavesTheRestAlone) {
     auto process = StartTargets(static_cast<int>(WindowTable::kCapacity) + 6, 0);
     ce::Device::HostScope scope(device());
-    WindowTable table;
-    std::atomic<int> calls{0};
+    WindowTable& table = m_table;
+    std::atomic<int>& calls = m_calls;
     std::vector<WindowTable::Outcome> outcomes;
     for (ce::HWND hwnd : m_targets.handles)
         outcomes.push_back(table.Subclass(hwnd, Counting(table, calls)));
@@ -117,8 +121,8 @@ TEST_F(WindowTableTest, AFullTableLeavesTheRestAlone) {
 TEST_F(WindowTableTest, RestoringPutsEveryProcedureBackAndSkipsGoneWindows) {
     auto process = StartTargets(3, 0);
     ce::Device::HostScope scope(device());
-    WindowTable table;
-    std::atomic<int> calls{0};
+    WindowTable& table = m_table;
+    std::atomic<int>& calls = m_calls;
     for (ce::HWND hwnd : m_targets.handles)
         ASSERT_EQ(table.Subclass(hwnd, Counting(table, calls)), WindowTable::Outcome::Subclassed);
     ce::SendMessage(m_targets.handles[1], ce::WM_CLOSE, 0, 0); // DefWindowProc destroys it
@@ -142,8 +146,8 @@ TEST_F(WindowTableTest, ReadersOnOtherThreadsNeverLoseAMessage) {
     constexpr int kProbes = 20000;
     auto process = StartTargets(8, kProbes);
     ce::Device::HostScope scope(device());
-    WindowTable table;
-    std::atomic<int> calls{0};
+    WindowTable& table = m_table;
+    std::atomic<int>& calls = m_calls;
     m_targets.probing = true;
     int passes = 0;
     while (m_targets.originalCalls.load() < kProbes) {
