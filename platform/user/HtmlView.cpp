@@ -1,5 +1,6 @@
 #include "platform/user/HtmlView.h"
 
+#include "platform/kernel/Strings.h"
 #include "platform/user/ControlPainting.h"
 #include "platform/user/DocumentControls.h"
 
@@ -13,14 +14,6 @@ namespace {
 
 using Style = DocumentView::Style;
 
-std::u16string Lowered(std::u16string_view s) {
-    std::u16string out(s);
-    for (auto& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    return out;
-}
-
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 // "&name;" or "&#number;" at `at` (the ampersand): the character and the entity's length, or the
@@ -29,7 +22,7 @@ std::pair<char16_t, std::size_t> Entity(std::u16string_view text, std::size_t at
     const std::size_t end = text.find(u';', at);
     if (end == std::u16string_view::npos || end - at > 8)
         return {u'&', 1};
-    const std::u16string name = Lowered(text.substr(at + 1, end - at - 1));
+    const std::u16string name = FoldedCopy(text.substr(at + 1, end - at - 1));
     constexpr std::array<std::pair<std::u16string_view, char16_t>, 6> kNamed = {{
         {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '},
     }};
@@ -135,7 +128,7 @@ std::vector<DocumentView::Block> HtmlView::Parse(const std::u16string& markup) {
             std::size_t nameEnd = 0;
             while (nameEnd < tag.size() && !IsBlank(tag[nameEnd]) && tag[nameEnd] != u'/')
                 ++nameEnd;
-            page.Tag(Lowered(tag.substr(0, nameEnd)), closing);
+            page.Tag(FoldedCopy(tag.substr(0, nameEnd)), closing);
             at = end + 1;
         } else if (c == u'&') {
             const auto [character, length] = Entity(markup, at);

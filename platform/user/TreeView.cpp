@@ -1,6 +1,7 @@
 #include "platform/user/TreeView.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Strings.h"
 #include "platform/user/ControlPainting.h"
 #include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
@@ -27,11 +28,7 @@ void CopyOut(const std::u16string& text, LPWSTR buffer, int capacity) {
     buffer[n] = 0;
 }
 
-bool SortsBefore(const std::u16string& a, const std::u16string& b) {
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char16_t x, char16_t y) { return fold(x) < fold(y); });
-}
+bool SortsBefore(const std::u16string& a, const std::u16string& b) { return CompareIgnoringCase(a, b) < 0; }
 
 HTREEITEM ItemOf(LPARAM lParam) { return HTREEITEM{static_cast<std::uint32_t>(lParam)}; }
 LRESULT ResultOf(HTREEITEM item) { return static_cast<LRESULT>(item.value); }
