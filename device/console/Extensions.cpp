@@ -5,6 +5,7 @@
 #include "device/console/Console.h"
 #include "device/console/ContactCommands.h"
 #include "device/console/DeviceCommands.h"
+#include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
@@ -25,6 +26,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
     RegisterSettingsCommands(console);
+    RegisterExceptionCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
     RegisterNetworkCommands(console);
