@@ -29,12 +29,15 @@ constexpr std::u16string_view kAsideSuffix = u".new";
 constexpr char16_t kFirstPrintable = u' ';
 constexpr std::size_t kFlagCount = 3;
 
-constexpr const char* kUsage = "exceptions takes nothing, add TITLE [hide] [minimize] [ignore], flag N [hide] "
-                               "[minimize] [ignore], or remove N.";
-constexpr const char* kAddUsage = "exceptions add takes a window title and any of the flags hide, minimize and ignore.";
-constexpr const char* kFlagUsage =
-    "exceptions flag takes the number of an exception as exceptions lists it and any of hide, minimize and ignore.";
-constexpr const char* kRemoveUsage = "exceptions remove takes the number of an exception as exceptions lists it.";
+constexpr const char* kUsage =
+    "exceptions takes nothing, add TITLE [hide] [minimize] [ignore], flag N [hide] "
+    "[minimize] [ignore], or remove N.";
+constexpr const char* kAddUsage =
+    "exceptions add takes a window title and any of the flags hide, minimize and ignore.";
+constexpr const char* kFlagUsage = "exceptions flag takes the number of an exception as exceptions lists it "
+                                   "and any of hide, minimize and ignore.";
+constexpr const char* kRemoveUsage =
+    "exceptions remove takes the number of an exception as exceptions lists it.";
 
 std::u16string ListPath() {
     return std::u16string(kTaskwardenFolder) + taskwarden::kExceptFile;
@@ -91,8 +94,8 @@ std::string QuotedTitle(std::u16string_view title) {
 
 std::string Line(std::size_t number, const ExceptionRecord& record) {
     const auto bit = [](std::int32_t flag) { return flag != 0 ? " 1" : " 0"; };
-    return std::to_string(number) + " " + QuotedTitle(record.Name()) + bit(record.hide) + bit(record.minimizeOnly) +
-           bit(record.ignoreCloseAll) + "\n";
+    return std::to_string(number) + " " + QuotedTitle(record.Name()) + bit(record.hide) +
+           bit(record.minimizeOnly) + bit(record.ignoreCloseAll) + "\n";
 }
 
 void PutInt(std::string& bytes, std::size_t at, std::int32_t value) {
@@ -142,13 +145,14 @@ bool Save(const ExceptionList& list) {
     const std::string bytes = Encode(list);
     bool written = false;
     {
-        skyfetch::FileHandle out(ce::CreateFile(aside.c_str(), ce::GENERIC_WRITE, 0, nullptr, ce::CREATE_ALWAYS,
-                                                ce::FILE_ATTRIBUTE_NORMAL, ce::HANDLE{}));
+        skyfetch::FileHandle out(ce::CreateFile(aside.c_str(), ce::GENERIC_WRITE, 0, nullptr,
+                                                ce::CREATE_ALWAYS, ce::FILE_ATTRIBUTE_NORMAL, ce::HANDLE{}));
         if (!out.ok())
             return false;
         ce::DWORD done = 0;
-        written = ce::WriteFile(out.get(), bytes.data(), static_cast<ce::DWORD>(bytes.size()), &done, nullptr) &&
-                  done == bytes.size() && ce::FlushFileBuffers(out.get());
+        written =
+            ce::WriteFile(out.get(), bytes.data(), static_cast<ce::DWORD>(bytes.size()), &done, nullptr) &&
+            done == bytes.size() && ce::FlushFileBuffers(out.get());
         written = out.Close() && written;
     }
     if (written && ce::MoveFileEx(aside.c_str(), path.c_str(), ce::MOVEFILE_REPLACE_EXISTING))
@@ -162,7 +166,8 @@ ConsoleResult Saved(const ExceptionList& list) {
 }
 
 // Record N of the listing, 1-based; nothing when there is none.
-std::optional<std::size_t> RecordIndex(const std::string& word, const ExceptionList& list, std::string& refusal) {
+std::optional<std::size_t> RecordIndex(const std::string& word, const ExceptionList& list,
+                                       std::string& refusal) {
     const std::optional<long long> number = ParseNumber(word);
     if (!number)
         return std::nullopt;
@@ -245,12 +250,13 @@ ConsoleResult ExceptionsCommand(Console&, const Console::Args& args) {
 }
 
 void RegisterExceptionCommands(Console& console) {
-    console.Register({"exceptions",
-                      "exceptions | exceptions add TITLE [hide] [minimize] [ignore] | exceptions flag N [hide] "
-                      "[minimize] [ignore] | exceptions remove N\nTaskwarden's exception list, one numbered line "
-                      "per record: N \"TITLE\" HIDE MINIMIZE IGNORE, each flag 0 or 1. add puts a record after "
-                      "the last one, flag sets record N's flags to those named, remove takes record N out.",
-                      ExceptionsCommand});
+    console.Register(
+        {"exceptions",
+         "exceptions | exceptions add TITLE [hide] [minimize] [ignore] | exceptions flag N [hide] "
+         "[minimize] [ignore] | exceptions remove N\nTaskwarden's exception list, one numbered line "
+         "per record: N \"TITLE\" HIDE MINIMIZE IGNORE, each flag 0 or 1. add puts a record after "
+         "the last one, flag sets record N's flags to those named, remove takes record N out.",
+         ExceptionsCommand});
 }
 
 } // namespace travona

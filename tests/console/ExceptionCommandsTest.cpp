@@ -30,8 +30,8 @@ std::string Int(std::uint32_t value) {
 }
 
 // One record's 532 bytes; `tail` lands in the name field after the title's terminator.
-std::string Record(const std::u16string& name, std::uint32_t hide, std::uint32_t minimize, std::uint32_t ignore,
-                   const std::string& tail = {}) {
+std::string Record(const std::u16string& name, std::uint32_t hide, std::uint32_t minimize,
+                   std::uint32_t ignore, const std::string& tail = {}) {
     std::string bytes(520, '\0');
     for (std::size_t u = 0; u < name.size(); ++u) {
         bytes[2 * u] = static_cast<char>(name[u] & 0xFF);
@@ -69,7 +69,8 @@ protected:
         std::istringstream lines(Console("windows"));
         for (std::string line; std::getline(lines, line);) {
             const std::size_t open = line.find('"'), close = line.find('"', open + 1);
-            if (!line.starts_with(" ") && line.find(" visible ") != std::string::npos && line.ends_with("window.exe"))
+            if (!line.starts_with(" ") && line.find(" visible ") != std::string::npos &&
+                line.ends_with("window.exe"))
                 titles.push_back(line.substr(open + 1, close - open - 1));
         }
         return titles;
@@ -150,21 +151,30 @@ TEST_F(ExceptionCommandsTest, RefusalsSaySoAndLeaveTheFileAsItWas) {
         std::string answer;
     } cases[] = {
         {"exceptions add " + longest + "y", "A title holds at most 259 UTF-16 units; this one has 260."},
-        {"exceptions add " + std::string(300, 'x'), "A title holds at most 259 UTF-16 units; this one has 300."},
-        {"exceptions add Mail hidden", "An exception's flags are hide, minimize and ignore; \"hidden\" is none of them."},
-        {"exceptions add Mail hide close", "An exception's flags are hide, minimize and ignore; \"close\" is none of them."},
-        {"exceptions add \"\" hide", "An exception needs a window title; a record without one matches no window."},
+        {"exceptions add " + std::string(300, 'x'),
+         "A title holds at most 259 UTF-16 units; this one has 300."},
+        {"exceptions add Mail hidden",
+         "An exception's flags are hide, minimize and ignore; \"hidden\" is none of them."},
+        {"exceptions add Mail hide close",
+         "An exception's flags are hide, minimize and ignore; \"close\" is none of them."},
+        {"exceptions add \"\" hide",
+         "An exception needs a window title; a record without one matches no window."},
         {"exceptions add \"Two\nlines\"", "An exception's title cannot hold control characters."},
-        {"exceptions add", "exceptions add takes a window title and any of the flags hide, minimize and ignore."},
+        {"exceptions add",
+         "exceptions add takes a window title and any of the flags hide, minimize and ignore."},
         {"exceptions remove 3", "There is no exception 3; the list has 2."},
         {"exceptions remove 0", "There is no exception 0; the list has 2."},
         {"exceptions remove -1", "There is no exception -1; the list has 2."},
-        {"exceptions remove one", "exceptions remove takes the number of an exception as exceptions lists it."},
-        {"exceptions remove 1 2", "exceptions remove takes the number of an exception as exceptions lists it."},
+        {"exceptions remove one",
+         "exceptions remove takes the number of an exception as exceptions lists it."},
+        {"exceptions remove 1 2",
+         "exceptions remove takes the number of an exception as exceptions lists it."},
         {"exceptions flag 3 hide", "There is no exception 3; the list has 2."},
-        {"exceptions flag 1 shown", "An exception's flags are hide, minimize and ignore; \"shown\" is none of them."},
-        {"exceptions move 1 2", "exceptions takes nothing, add TITLE [hide] [minimize] [ignore], flag N [hide] "
-                                "[minimize] [ignore], or remove N."},
+        {"exceptions flag 1 shown",
+         "An exception's flags are hide, minimize and ignore; \"shown\" is none of them."},
+        {"exceptions move 1 2",
+         "exceptions takes nothing, add TITLE [hide] [minimize] [ignore], flag N [hide] "
+         "[minimize] [ignore], or remove N."},
     };
     for (const auto& c : cases) {
         const ConsoleResult result = Try(c.line);
