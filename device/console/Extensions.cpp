@@ -11,6 +11,7 @@
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
 #include "device/console/RunAtTimeCommands.h"
+#include "device/console/ScrollCommands.h"
 #include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherLineCommands.h"
@@ -25,6 +26,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
+    RegisterScrollCommands(console);
     RegisterSettingsCommands(console);
     RegisterExceptionCommands(console);
     RegisterTelephonyCommands(console);
