@@ -1,9 +1,9 @@
 #include "device/console/PhoneCommands.h"
 
-#include "platform/services/phone/BluetoothService.h"
-#include "platform/services/phone/LineService.h"
+#include "platform/services/bluetooth/BluetoothService.h"
+#include "platform/services/telephony/LineService.h"
 #include "platform/services/phone/PhoneService.h"
-#include "platform/services/phone/WaveOutService.h"
+#include "platform/services/sound/WaveOutService.h"
 
 namespace travona {
 
@@ -55,8 +55,9 @@ ConsoleResult BluetoothCommand(Console& console, const Console::Args& args) {
 }
 
 void RegisterPhoneCommands(Console& console) {
-    console.Register("radio", RadioCommand);
-    console.Register("bluetooth", BluetoothCommand);
+    console.Register({"radio", "radio on|off|absent\nThe phone radio: on, off, or no radio in the phone.", RadioCommand});
+    console.Register({"bluetooth", "bluetooth 0|1|2\nThe Bluetooth mode: off, connectable, discoverable.",
+                      BluetoothCommand});
     console.AddStatusSource(PhoneStatus);
 }
 

@@ -169,9 +169,16 @@ ConsoleResult PostCommand(Console&, const Console::Args& args) {
 }
 
 void RegisterWindowCommands(Console& console) {
-    console.Register("window", WindowCommand);
-    console.Register("send", SendCommand);
-    console.Register("post", PostCommand);
+    console.Register({"window", "window open CLASS TITLE [--exstyle NUMBER] [--exe NAME] [--keep]\nStarts a test "
+                                "window of that class and title in a program of its own and prints its handle; it logs "
+                                "what it receives to messages and ends on WM_CLOSE unless --keep.",
+                      WindowCommand});
+    console.Register({"send", "send WINDOW MSG WPARAM LPARAM\nSends a message and prints the result. WINDOW is a handle, "
+                              "class:NAME or title:TEXT, the first match in windows order.",
+                      SendCommand});
+    console.Register({"post", "post WINDOW MSG WPARAM LPARAM\nPosts a message. WINDOW is a handle, class:NAME or "
+                              "title:TEXT, the first match in windows order.",
+                      PostCommand});
 }
 
 } // namespace travona
