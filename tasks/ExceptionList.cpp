@@ -9,9 +9,6 @@ namespace taskwarden {
 
 namespace {
 
-constexpr std::size_t kCountBytes = 4;
-constexpr std::size_t kRecordBytes = sizeof(ExceptionRecord);
-
 std::int32_t ReadInt(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::int32_t>(std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
                                      std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24);
@@ -41,24 +38,24 @@ std::u16string_view ExceptionRecord::Name() const {
 }
 
 ExceptionList ParseExceptionList(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kCountBytes)
+    if (bytes.size() < kExceptCountBytes)
         return {};
     const std::int32_t count = ReadInt(bytes, 0);
     if (count < 1)
         return {};
-    const std::size_t whole = (bytes.size() - kCountBytes) / kRecordBytes;
+    const std::size_t whole = (bytes.size() - kExceptCountBytes) / kExceptRecordBytes;
     const std::size_t kept = std::min(static_cast<std::size_t>(count), whole);
     ExceptionList list(kept);
     for (std::size_t k = 0; k < kept; ++k) {
-        const std::size_t at = kCountBytes + k * kRecordBytes;
+        const std::size_t at = kExceptCountBytes + k * kExceptRecordBytes;
         ExceptionRecord& record = list[k];
         for (std::size_t u = 0; u < ExceptionRecord::kNameUnits; ++u)
             record.name[u] = static_cast<char16_t>(bytes[at + 2 * u] | bytes[at + 2 * u + 1] << 8);
         // A name that fills all 260 units keeps 259 and its terminator.
         record.name.back() = u'\0';
-        record.hide = ReadInt(bytes, at + 520);
-        record.minimizeOnly = ReadInt(bytes, at + 524);
-        record.ignoreCloseAll = ReadInt(bytes, at + 528);
+        record.hide = ReadInt(bytes, at + kExceptHideAt);
+        record.minimizeOnly = ReadInt(bytes, at + kExceptMinimizeOnlyAt);
+        record.ignoreCloseAll = ReadInt(bytes, at + kExceptIgnoreCloseAllAt);
     }
     return list;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The user's exception list, "Except.data" in the program folder: a signed count, then that many
 // 532-byte records of a window title (260 UTF-16 units) and three flags. Taskwarden only reads it,
-// afresh at each use; nothing in the suite writes it.
+// afresh at each use; only the phone's own settings (the device console) write it.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +25,14 @@ struct ExceptionRecord {
     bool AnyFlag() const { return hide != 0 || minimizeOnly != 0 || ignoreCloseAll != 0; }
 };
 static_assert(sizeof(ExceptionRecord) == 532);
+
+// Where the file keeps things: the count, then the records one after another, each laid out as
+// ExceptionRecord is.
+inline constexpr std::size_t kExceptCountBytes = 4;
+inline constexpr std::size_t kExceptRecordBytes = sizeof(ExceptionRecord);
+inline constexpr std::size_t kExceptHideAt = 520;
+inline constexpr std::size_t kExceptMinimizeOnlyAt = 524;
+inline constexpr std::size_t kExceptIgnoreCloseAllAt = 528;
 
 using ExceptionList = std::vector<ExceptionRecord>;
 

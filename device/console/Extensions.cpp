@@ -5,6 +5,7 @@
 #include "device/console/Console.h"
 #include "device/console/ContactCommands.h"
 #include "device/console/DeviceCommands.h"
+#include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
@@ -27,6 +28,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterPhoneCommands(console);
     RegisterScrollCommands(console);
     RegisterSettingsCommands(console);
+    RegisterExceptionCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
     RegisterNetworkCommands(console);

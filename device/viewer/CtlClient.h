@@ -14,9 +14,24 @@
 
 namespace travona::viewer {
 
+// Why a command did not reach the phone whose files a root holds.
+enum class Unreached {
+    NothingListens, // nothing listens where the files say: that phone has died
+    NotThisPhone,   // the listener does not take the files' token: another phone took the port
+    NoAnswer,       // a listener took the connection but answered nothing usable
+};
+
 class CtlClient {
   public:
+    struct Sent {
+        std::optional<CommandResult> answer;
+        Unreached unreached = Unreached::NoAnswer; // when there is no answer
+        std::string failure;                       // the same, in one sentence
+    };
+
     explicit CtlClient(ViewerEndpoint endpoint);
+
+    Sent Send(const std::vector<std::string>& args) const;
 
     // nullopt when the phone cannot be reached; `failure` then says why in one sentence.
     std::optional<CommandResult> Execute(const std::vector<std::string>& args, std::string& failure) const;

@@ -175,8 +175,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return AddBitmap(std::make_shared<Bitmap>(surface, Bitmap::Kind::Compatible));
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                         DWORD offset) {
+namespace {
+
+HBITMAP NewDIBSection(HDC dc, const BITMAPINFO* info, void** bits, HANDLE section, Surface::Contents contents) {
     if (bits)
         *bits = nullptr;
     if (dc && !CurrentGdi().Dc(dc))
@@ -189,10 +190,21 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         SetLastError(ERROR_INVALID_PARAMETER);
         return HBITMAP{};
     }
-    auto surface = std::make_shared<Surface>(info->bmiHeader.biWidth, info->bmiHeader.biHeight);
+    auto surface = std::make_shared<Surface>(info->bmiHeader.biWidth, info->bmiHeader.biHeight, contents);
     if (bits)
         *bits = surface->bits().data();
     return AddBitmap(std::make_shared<Bitmap>(surface, Bitmap::Kind::DibSection));
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT /*usage*/, void** bits, HANDLE section,
+                         DWORD /*offset*/) {
+    return NewDIBSection(dc, info, bits, section, Surface::Contents::Black);
+}
+
+HBITMAP CreateDIBSectionToOverwrite(HDC dc, const BITMAPINFO* info, UINT /*usage*/, void** bits) {
+    return NewDIBSection(dc, info, bits, HANDLE{}, Surface::Contents::Unset);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {

@@ -5,9 +5,12 @@
 
 namespace ce {
 
-Surface::Surface(int width, int height)
+Surface::Surface(int width, int height, Contents contents)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(StrideFor(m_width)),
-      m_bits(static_cast<std::size_t>(m_stride) * m_height) {}
+      m_bits(static_cast<std::size_t>(m_stride) * m_height) {
+    if (contents == Contents::Black)
+        std::fill(m_bits.begin(), m_bits.end(), BYTE{0});
+}
 
 void Surface::Fill(COLORREF colour) {
     if (m_width == 0 || m_height == 0)

@@ -9,7 +9,10 @@
 #include "platform/kernel/Types.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ce {
@@ -19,8 +22,12 @@ public:
     static constexpr int kBytesPerPixel = 3;
     static constexpr int kRowAlignment = 4;
 
-    // A black picture. Sizes below 1 give an empty surface of that side 0.
-    Surface(int width, int height);
+    // What a new picture's bytes hold: black, or whatever the memory held before, for a caller that
+    // writes every byte before anything reads one (a decoder) and so need not pay for clearing them.
+    enum class Contents { Black, Unset };
+
+    // Sizes below 1 give an empty surface of that side 0.
+    Surface(int width, int height, Contents contents = Contents::Black);
 
     static constexpr int StrideFor(int width) {
         return (width * kBytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
@@ -57,10 +64,31 @@ public:
     bool operator==(const Surface&) const = default;
 
 private:
+    // Leaves the bytes of a vector made by size alone as the memory holds them, so that Unset costs
+    // no pass over the picture; Black fills them explicitly.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <typename U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <typename U>
+        void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args) {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int m_width;
     int m_height;
     int m_stride;
-    std::vector<BYTE> m_bits;
+    std::vector<BYTE, UnsetAllocator<BYTE>> m_bits;
 };
 
 } // namespace ce

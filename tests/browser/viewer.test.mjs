@@ -339,6 +339,21 @@ test("the settings panel applies and checks a profile and edits the favourite ci
     await until(async () => (await command("cities")).text === "", "the city is gone from the list");
   });
 
+test("the settings panel adds, flags and removes a task exception",
+  { skip: phoneKind === "fake" && "the fake phone has no exception list" }, async () => {
+    await page.locator('[data-tab="settings"]').click();
+    await page.locator("#exception-title").fill('Say "hi"');
+    await page.locator("#exception-hide").check();
+    await page.locator("#exception-form").getByRole("button", { name: "Add" }).click();
+    await until(async () => (await command("exceptions")).text === '1 "Say ""hi""" 1 0 0\n', "the exception is listed");
+    const row = page.locator("#exceptions-table tbody tr").first();
+    await until(async () => (await row.getAttribute("data-exception")) === 'Say "hi"', "the panel shows it");
+    await row.getByLabel("ignore").check();
+    await until(async () => (await command("exceptions")).text === '1 "Say ""hi""" 1 0 1\n', "its flags are set");
+    await page.locator("#exceptions-table tbody tr").first().getByRole("button", { name: "Remove" }).click();
+    await until(async () => (await command("exceptions")).text === "", "the exception is gone");
+  });
+
 test("a new SMS and the charger from the controls", { skip: phoneKind === "fake" && "the fake phone has no inbox" },
   async () => {
     await page.locator('[data-tab="controls"]').click();

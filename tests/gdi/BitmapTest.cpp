@@ -4,6 +4,7 @@
 #include "platform/gdi/Surface.h"
 #include "tests/gdi/GdiFixture.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,30 @@ TEST_F(GdiTest, DibSectionBitsAreWhatTheDcDraws) {
     EXPECT_EQ(object.bmWidthBytes, 48);
     EXPECT_EQ(object.bmBitsPixel, 24);
     EXPECT_EQ(object.bmBits, raw);
+}
+
+// A decoder's section may start with whatever the memory held; one a program makes never does, even
+// on the very memory a decoder's section just gave back.
+TEST_F(GdiTest, ASectionLeftUnwrittenReadsBlackAfterOnesToOverwrite) {
+    const BITMAPINFO info = Header(64, 48);
+    for (int round = 0; round < 4; ++round) {
+        void* raw = nullptr;
+        HBITMAP used = CreateDIBSectionToOverwrite(HDC{}, &info, DIB_RGB_COLORS, &raw);
+        ASSERT_TRUE(used);
+        auto* bits = static_cast<BYTE*>(raw);
+        std::fill(bits, bits + 64 * 3 * 48, BYTE{0xAB});
+        ASSERT_TRUE(DeleteObject(used));
+
+        HBITMAP fresh = CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, &raw, HANDLE{}, 0);
+        ASSERT_TRUE(fresh);
+        bits = static_cast<BYTE*>(raw);
+        EXPECT_TRUE(std::all_of(bits, bits + 64 * 3 * 48, [](BYTE b) { return b == 0; })) << round;
+        HDC dc = CreateCompatibleDC(HDC{});
+        SelectObject(dc, fresh);
+        EXPECT_EQ(GetPixel(dc, 63, 47), RGB(0, 0, 0));
+        DeleteDC(dc);
+        ASSERT_TRUE(DeleteObject(fresh));
+    }
 }
 
 TEST_F(GdiTest, DibSectionRefusesWhatItCannotHold) {

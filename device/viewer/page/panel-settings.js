@@ -1,10 +1,11 @@
 // The Settings panel: the values the suite's own settings screens would write, as the phone lists
-// them with `settings` (root, key, name, type and the value in force), the favourite cities and the
-// profiles.
+// them with `settings` (root, key, name, type and the value in force), the favourite cities,
+// Taskwarden's exception list and the profiles.
 
 import { $, run, onSubmit } from "./phone.js?token=__TRAVONA_TOKEN__";
 import { onTabShown } from "./tabs.js?token=__TRAVONA_TOKEN__";
 import { refreshCities, setUpCities } from "./cities.js?token=__TRAVONA_TOKEN__";
+import { refreshExceptions, setUpExceptions } from "./exceptions.js?token=__TRAVONA_TOKEN__";
 import { refreshProfiles } from "./profiles.js?token=__TRAVONA_TOKEN__";
 
 // By value name: { root, key, type, value }.
@@ -44,6 +45,7 @@ async function refreshSettings() {
 function refreshSettingsPanel() {
   refreshSettings();
   refreshCities();
+  refreshExceptions();
   refreshProfiles();
 }
 
@@ -54,6 +56,7 @@ export function setUpSettings() {
   $("setting-interval").addEventListener("change", () => write("ValueUpdateAuto", $("setting-interval").value));
   onSubmit("setting-pathres-form", () => write("PathRes", $("setting-pathres").value));
   setUpCities();
+  setUpExceptions();
   $("settings-refresh").addEventListener("click", refreshSettingsPanel);
   onTabShown("settings", refreshSettingsPanel);
 }
