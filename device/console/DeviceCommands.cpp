@@ -6,6 +6,7 @@
 #include "platform/gdi/PngFile.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Screen.h"
+#include "platform/user/User.h"
 
 #include <sstream>
 
@@ -34,6 +35,10 @@ ConsoleResult Boot(Console& c, const Args& a) {
     return Ok();
 }
 
+// Whoever sets the clock tells the top-level windows, as the phone's own clock setting does; a
+// display that shows the time then need not wait for its next tick.
+void AnnounceTimeChange() { ce::PostMessage(ce::HWND_BROADCAST, ce::WM_TIMECHANGE, 0, 0); }
+
 ConsoleResult Clock(Console& c, const Args& a) {
     if (a.size() == 1) {
         ce::SYSTEMTIME now;
@@ -47,12 +52,14 @@ ConsoleResult Clock(Console& c, const Args& a) {
             return Fail("A script's clock is manual; clock real is for a running phone.");
         ce::Clock host(ce::ClockMode::Real);
         c.device().SetLocalTime(ce::MsToSystemTime(host.LocalMs()));
+        AnnounceTimeChange();
         return Ok();
     }
     auto time = ParseIsoTime(a[1]);
     if (!time)
         return Fail("clock takes a local time such as 2009-03-07T10:00:00.");
     c.device().SetLocalTime(*time);
+    AnnounceTimeChange();
     return Ok();
 }
 

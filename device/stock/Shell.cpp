@@ -112,6 +112,9 @@ private:
         case kStateChanged:
             ce::InvalidateRect(m_taskbar, nullptr, ce::FALSE);
             return 0;
+        case ce::WM_TIMECHANGE:
+            ce::InvalidateRect(hwnd, nullptr, ce::FALSE); // the date
+            return 0;
         case ce::WM_CLOSE:
             return 0; // the desktop stays
         default:
@@ -128,6 +131,9 @@ private:
             return 0;
         case ce::WM_ERASEBKGND:
             return 1;
+        case ce::WM_TIMECHANGE:
+            ce::InvalidateRect(hwnd, nullptr, ce::FALSE);
+            return 0;
         case ce::WM_TIMER: {
             ce::SYSTEMTIME now;
             ce::GetLocalTime(&now);

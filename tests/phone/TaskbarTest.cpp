@@ -64,6 +64,18 @@ TEST_F(TaskbarTest, TheBarsFollowTheRawSignalAndAFullBatteryOnTheChargerNoLonger
     EXPECT_NE(After("power ac off"), charging);
 }
 
+// Setting the clock is told at once, with the manual clock standing still: a shot taken right after
+// `clock` must not show the time the bar was painted with at boot.
+TEST_F(TaskbarTest, TheClockAndTheDateFollowTheDeviceClockWhenItIsSet) {
+    const ce::Surface ten = Taskbar();
+    EXPECT_NE(After("clock 2009-03-07T13:47:00"), ten);
+    EXPECT_EQ(After("clock 2009-03-07T10:00:00"), ten);
+    const ce::Surface saturday = Shot();
+    Console("clock 2009-03-08T10:00:00");
+    Idle();
+    EXPECT_NE(Shot(), saturday) << "the Today screen's date";
+}
+
 TEST(SignalBars, FiveStepsOfTwenty) {
     for (const auto& [raw, bars] : std::vector<std::pair<int, int>>{
              {0, 0}, {1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {60, 3}, {61, 4}, {80, 4}, {81, 5}, {100, 5}})
