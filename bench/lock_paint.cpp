@@ -1,7 +1,8 @@
 // The lock screen's paint with the default skin: one full paint (the content drawn into the back
 // buffer and the back buffer blitted to the window's surface) at 240x320 and 480x800, and one drag
 // step of the slider, each against copying the same frame (or the slider's strip) in the same run.
-// The full paint at 480x800 should cost at most five frame copies.
+// The full paint at 480x800 should cost at most five frame copies, and a drag step at most four strip
+// copies.
 
 #include "lock/BackBuffer.h"
 #include "lock/CallPanel.h"

@@ -1,6 +1,7 @@
 // Loading the lock screen's pictures: LoadTableFromPack of the shipped pack, from the device's file
 // system into DIB sections, against decoding the same PNG and mask bytes straight with libpng and zlib
-// from memory. The ratio of the two is the cost of the pack reader, the checks and the bitmaps.
+// from memory. The ratio of the two, printed at the end of the run (wall and CPU time), is the cost of
+// the pack reader, the checks and the bitmaps; it should be at most 1.10.
 
 #include "support/SkinImage.h"
 
@@ -10,11 +11,14 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +115,51 @@ void DecodeStraight(benchmark::State& state) {
 BENCHMARK(LoadTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeStraight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Prints the usual table, then each pack's load over its straight decode, on the means of the runs
+// (or their sums, which compare alike when every benchmark runs as often).
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.run_type != Run::RT_Iteration && !mean)
+                continue;
+            Times& t = m_times[run.run_name.str()];
+            if (mean)
+                t = Times{};
+            t.wall += run.GetAdjustedRealTime();
+            t.cpu += run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const {
+        for (const char* arg : {"0", "1"}) {
+            const auto load = m_times.find(std::string("LoadTable/") + arg);
+            const auto bare = m_times.find(std::string("DecodeStraight/") + arg);
+            if (load == m_times.end() || bare == m_times.end() || bare->second.wall <= 0 ||
+                bare->second.cpu <= 0)
+                continue;
+            std::printf("LoadTable/%s / DecodeStraight/%s (%s) = %.2f wall, %.2f CPU\n", arg, arg,
+                        kPacks[arg[0] - '0'], load->second.wall / bare->second.wall,
+                        load->second.cpu / bare->second.cpu);
+        }
+    }
+
+private:
+    struct Times {
+        double wall = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> m_times;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

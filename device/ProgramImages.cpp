@@ -3,8 +3,12 @@
 
 #include "contactpicture/Main.h"
 #include "device/Phone.h"
+#include "device/stock/AppletLibraries.h"
+#include "device/stock/LauncherPrograms.h"
 #include "device/stock/Shell.h"
 #include "device/stock/StockPrograms.h"
+#include "device/stock/SystemLibraries.h"
+#include "device/stock/TestWindowProgram.h"
 #include "lock/Main.h"
 #include "profiles/Main.h"
 #include "scheduler/Main.h"
@@ -12,6 +16,12 @@
 
 #if __has_include("tasks/Main.h")
 #include "tasks/Main.h"
+#endif
+// A program's resources (dialog templates, menus, icons) are registered with its image:
+// tasks/Resources.h declares `const ce::ResourceTable& taskwarden::ProgramResources()`.
+#if __has_include("tasks/Resources.h")
+#include "platform/user/Resources.h"
+#include "tasks/Resources.h"
 #endif
 #if __has_include("fingerscroll/Main.h")
 #include "fingerscroll/Main.h"
@@ -22,6 +32,10 @@ namespace travona {
 void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"shell32", stock::ShellMain);
     stock::RegisterStockPrograms(device);
+    stock::RegisterLauncherPrograms(device);
+    stock::RegisterSystemLibraries(device);
+    stock::RegisterAppletLibraries(device);
+    device.RegisterImage(stock::kTestWindowImage, stock::TestWindowMain);
     device.RegisterImage(u"lockveil", lockveil::ProgramMain);
     device.RegisterImage(u"skyfetch", skyfetch::ProgramMain);
     device.RegisterImage(u"chimecart", chimecart::ProgramMain);
@@ -29,6 +43,9 @@ void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"profilix", profilix::ProgramMain);
 #if __has_include("tasks/Main.h")
     device.RegisterImage(u"taskwarden", taskwarden::ProgramMain);
+#endif
+#if __has_include("tasks/Resources.h")
+    ce::RegisterImageResources(device, u"taskwarden", taskwarden::ProgramResources());
 #endif
 #if __has_include("fingerscroll/Main.h")
     device.RegisterImage(u"swipedeck", swipedeck::ProgramMain);

@@ -30,6 +30,8 @@ constexpr std::array kStockFolders = {
     std::u16string_view{u"\\Windows\\StartUp"},
     std::u16string_view{u"\\Windows\\Start Menu"},
     std::u16string_view{u"\\Windows\\Start Menu\\Programs"},
+    std::u16string_view{u"\\Windows\\Start Menu\\Programs\\Accessories"},
+    std::u16string_view{u"\\Windows\\Start Menu\\Programs\\Tools"},
     std::u16string_view{u"\\My Documents"},
     std::u16string_view{u"\\Program Files"},
     std::u16string_view{u"\\Program Files\\Travona"},
@@ -50,7 +52,13 @@ constexpr std::array kStockPrograms = {
     StockProgram{kSuiteFolder, u"Swipedeck.exe"},  StockProgram{kWindowsFolder, u"shell32.exe"},
     StockProgram{kWindowsFolder, u"cprog.exe"},    StockProgram{kWindowsFolder, u"tmail.exe"},
     StockProgram{kWindowsFolder, u"poutlook.exe"}, StockProgram{kWindowsFolder, u"fexplore.exe"},
-    StockProgram{kWindowsFolder, u"ctlpnl.exe"},
+    StockProgram{kWindowsFolder, u"ctlpnl.exe"},   StockProgram{kWindowsFolder, u"iexplore.exe"},
+    StockProgram{kWindowsFolder, u"wmplayer.exe"}, StockProgram{kWindowsFolder, u"Notes.exe"},
+    StockProgram{kSuiteFolder, u"Procwatch.exe"},  StockProgram{kSuiteFolder, u"Snapgrab.exe"},
+    // Libraries are image files too, naming the device's library images.
+    StockProgram{kWindowsFolder, u"outres.dll"},   StockProgram{kWindowsFolder, u"phone.dll"},
+    StockProgram{kWindowsFolder, u"cplmain.cpl"},  StockProgram{kWindowsFolder, u"sounds.cpl"},
+    StockProgram{kWindowsFolder, u"connect.cpl"},  StockProgram{kWindowsFolder, u"about.cpl"},
 };
 
 // Files the suite installs, added as the programs that need them arrive.
@@ -119,6 +127,27 @@ struct StartUpShortcut {
 constexpr std::array kStartUpShortcuts = {
     StartUpShortcut{u"\\Windows\\StartUp\\cprog.lnk", u"\\Windows\\cprog.exe"},
     StartUpShortcut{u"\\Windows\\StartUp\\Lockveil.lnk", u"\\Program Files\\Travona\\Lockveil.exe"},
+};
+
+// The Start menu: shortcuts at the top of the Programs folder and in its sub-folders.
+struct MenuShortcut {
+    std::u16string_view shortcut;
+    std::u16string_view target;
+    std::u16string_view arguments;
+};
+constexpr std::u16string_view kProgramsMenu = u"\\Windows\\Start Menu\\Programs";
+constexpr std::array kStartMenuShortcuts = {
+    MenuShortcut{u"Taskwarden.lnk", u"\\Program Files\\Travona\\Taskwarden.exe", u""},
+    MenuShortcut{u"Internet Explorer.lnk", u"\\Windows\\iexplore.exe", u""},
+    MenuShortcut{u"Windows Media.lnk", u"\\Windows\\wmplayer.exe", u""},
+    MenuShortcut{u"Messaging.lnk", u"\\Windows\\tmail.exe", u""},
+    MenuShortcut{u"Phone.lnk", u"\\Windows\\cprog.exe", u""},
+    MenuShortcut{u"Contacts.lnk", u"\\Windows\\poutlook.exe", u"contacts"},
+    MenuShortcut{u"Calendar.lnk", u"\\Windows\\poutlook.exe", u"calendar"},
+    MenuShortcut{u"Tasks.lnk", u"\\Windows\\poutlook.exe", u"tasks"},
+    MenuShortcut{u"Accessories\\Notes.lnk", u"\\Windows\\Notes.exe", u""},
+    MenuShortcut{u"Accessories\\File Explorer.lnk", u"\\Windows\\fexplore.exe", u""},
+    MenuShortcut{u"Tools\\Settings.lnk", u"\\Windows\\ctlpnl.exe", u""},
 };
 
 // The settings that the suite's own settings screens (outside the suite) write when it is installed:
@@ -230,6 +259,9 @@ void InstallDataFiles(const ce::FileSystem& files, const ProvisionOptions& optio
 void InstallShortcuts(const ce::FileSystem& files, bool force) {
     for (const auto& entry : kStartUpShortcuts)
         Install(files, entry.shortcut, ce::ShortcutText(std::u16string(entry.target), u""), force);
+    for (const auto& entry : kStartMenuShortcuts)
+        Install(files, Join(kProgramsMenu, entry.shortcut),
+                ce::ShortcutText(std::u16string(entry.target), std::u16string(entry.arguments)), force);
 }
 
 // A fresh registry gets the values a phone has out of the box; an existing one is left alone.

@@ -5,6 +5,7 @@
 #include "device/Provisioning.h"
 #include "device/ScreenPicture.h"
 #include "device/console/Console.h"
+#include "device/console/ScreenSizes.h"
 #include "device/stock/StandInLog.h"
 #include "device/tools/RegistryCommand.h"
 #include "device/viewer/CtlClient.h"
@@ -14,14 +15,14 @@
 #include "platform/kernel/FileSystem.h"
 #include "platform/user/Screen.h"
 
+#include "device/console/RunAtTimeCommands.h"
 #include "device/tools/PackCommand.h"
-#include "device/console/WeatherCommands.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,44 +46,9 @@ std::filesystem::path DefaultRoot() {
     return std::filesystem::current_path() / "travona-root";
 }
 
-struct Usage {
-    const char* synopsis;
-    const char* description;
-};
-
-const std::map<std::string, Usage>& Commands() {
-    static const std::map<std::string, Usage> commands = {
-        {"init", {"travona init [--screen WxH] [--force]", "Provision the device root."}},
-        {"start", {"travona start [--screen WxH] [--listen HOST:PORT]",
-                   "Boot the phone with its start-up programs and serve the viewer (default 127.0.0.1:8240)."}},
-        {"run", {"travona run [--screen WxH] [--clock ISO] [--timeout S] EXE [ARGS...]",
-                 "Boot headless, start one program, wait for it to end and print what the stand-ins received.\n"
-                 "Exits with the program's exit code, 124 on time-out."}},
-        {"shot", {"travona shot [--screen WxH] [--clock ISO] OUT.png",
-                  "Boot headless with the start-up programs, let them settle and capture the screen."}},
-        {"script", {"travona script FILE", "Run a console script against a freshly booted headless device."}},
-        {"ctl", {"travona ctl COMMAND...", "Send one console command to a running `travona start`."}},
-        {"reg", {"travona reg get|set|delete|list ...", "Read and write the device registry:\n"
-                                                       "  reg get ROOT KEY NAME\n"
-                                                       "  reg set ROOT KEY NAME dword|sz|binary VALUE\n"
-                                                       "  reg delete ROOT KEY [NAME]\n"
-                                                       "  reg list ROOT KEY\n"
-                                                       "ROOT is HKCU or HKLM."}},
-        {"path", {"travona path DEVICE-PATH", "Print the host path of a device path."}},
-        {"at", {"travona at", "List the pending run-at-time registrations."}},
-        {"pack", {"travona pack build MANIFEST OUT.pak | travona pack list FILE.pak",
-                  "Make and inspect skin image packs."}},
-    };
-    return commands;
-}
-
-void PrintHelp(std::ostream& out) {
-    out << "Usage: travona COMMAND [--root DIR] [OPTIONS]\n\nCommands:\n";
-    for (const auto& [name, usage] : Commands())
-        out << "  " << usage.synopsis << "\n";
-    out << "\nEvery command takes --root DIR (default $TRAVONA_ROOT, else $XDG_DATA_HOME/travona, else\n"
-           "~/.local/share/travona) and --help.\n";
-}
+// Where a subcommand's options may stand: anywhere, or only before its first operand, so that
+// `run` and `ctl` hand what follows the program or command name on untouched.
+enum class OptionPlace { Anywhere, BeforeOperands };
 
 // The options every command shares, taken out of its arguments.
 struct Common {
@@ -96,19 +62,8 @@ struct Common {
     Args rest;
 };
 
-std::optional<std::pair<int, int>> ParseScreen(const std::string& text) {
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return std::nullopt;
-    auto w = travona::ParseNumber(text.substr(0, x));
-    auto h = travona::ParseNumber(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 4096 || *h > 4096)
-        return std::nullopt;
-    return std::pair<int, int>(static_cast<int>(*w), static_cast<int>(*h));
-}
-
 // Options end at the first word that is not one, so a program's own arguments pass untouched.
-std::optional<Common> ParseCommon(const Args& args, bool optionsAnywhere, std::string& error) {
+std::optional<Common> ParseCommon(const Args& args, OptionPlace place, std::string& error) {
     Common common;
     bool options = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -129,9 +84,9 @@ std::optional<Common> ParseCommon(const Args& args, bool optionsAnywhere, std::s
             auto v = value("--screen");
             if (!v)
                 return std::nullopt;
-            common.screen = ParseScreen(*v);
+            common.screen = travona::ParseScreenSize(*v);
             if (!common.screen) {
-                error = "--screen takes a size such as 240x320.";
+                error = "--screen takes one of the phone's screen sizes: " + travona::SupportedScreenSizeList() + ".";
                 return std::nullopt;
             }
         } else if (options && a == "--clock") {
@@ -168,7 +123,7 @@ std::optional<Common> ParseCommon(const Args& args, bool optionsAnywhere, std::s
             return std::nullopt;
         } else {
             common.rest.push_back(a);
-            if (!optionsAnywhere)
+            if (place == OptionPlace::BeforeOperands)
                 options = false;
         }
     }
@@ -335,59 +290,139 @@ int Start(const Common& c) {
     return 0;
 }
 
+int Ctl(const Common& c) {
+    return travona::viewer::RunCtl(c.root, c.rest, std::cout, std::cerr);
+}
+
+int Pack(const Common& c) {
+    return travona::RunPackCommand(c.rest, std::cout, std::cerr);
+}
+
+int At(const Common& c) {
+    travona::Provision(c.root, travona::ProvisionOptions{});
+    std::cout << travona::RunAtTimeListing(c.root);
+    return 0;
+}
+
+struct Subcommand {
+    const char* name;
+    const char* synopsis;
+    const char* description;
+    OptionPlace options;
+    int (*handler)(const Common&);
+};
+
+// `travona --help` lists these in this order.
+constexpr Subcommand kSubcommands[] = {
+    {"init", "travona init [--screen WxH] [--force]", "Provision the device root.", OptionPlace::Anywhere, Init},
+    {"start", "travona start [--screen WxH] [--listen HOST:PORT]",
+     "Boot the phone with its start-up programs and serve the viewer (default 127.0.0.1:8240).",
+     OptionPlace::Anywhere, Start},
+    {"run", "travona run [--screen WxH] [--clock ISO] [--timeout S] EXE [ARGS...]",
+     "Boot headless, start one program, wait for it to end and print what the stand-ins received.\n"
+     "Exits with the program's exit code, 124 on time-out.",
+     OptionPlace::BeforeOperands, Run},
+    {"shot", "travona shot [--screen WxH] [--clock ISO] OUT.png",
+     "Boot headless with the start-up programs, let them settle and capture the screen.", OptionPlace::Anywhere,
+     Shot},
+    {"script", "travona script FILE", "Run a console script against a freshly booted headless device.",
+     OptionPlace::Anywhere, Script},
+    {"ctl", "travona ctl COMMAND...",
+     "Send one console command to a running `travona start`; `travona ctl help` lists them.",
+     OptionPlace::BeforeOperands, Ctl},
+    {"reg", "travona reg get|set|delete|list ...",
+     "Read and write the device registry:\n"
+     "  reg get ROOT KEY NAME\n"
+     "  reg set ROOT KEY NAME dword|sz|binary VALUE\n"
+     "  reg delete ROOT KEY [NAME]\n"
+     "  reg list ROOT KEY\n"
+     "ROOT is HKCU or HKLM.",
+     OptionPlace::Anywhere, Reg},
+    {"path", "travona path DEVICE-PATH", "Print the host path of a device path.", OptionPlace::Anywhere, Path},
+    {"at", "travona at", "List the pending run-at-time registrations.", OptionPlace::Anywhere, At},
+    {"pack", "travona pack build MANIFEST OUT.pak | travona pack list FILE.pak", "Make and inspect skin image packs.",
+     OptionPlace::Anywhere, Pack},
+};
+
+const Subcommand* FindSubcommand(std::string_view name) {
+    for (const Subcommand& subcommand : kSubcommands)
+        if (name == subcommand.name)
+            return &subcommand;
+    return nullptr;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: travona [--root DIR] COMMAND [OPTIONS]\n\nCommands:\n";
+    for (const Subcommand& subcommand : kSubcommands)
+        out << "  " << subcommand.synopsis << "\n";
+    out << "\nEvery command takes --root DIR (default $TRAVONA_ROOT, else $XDG_DATA_HOME/travona, else\n"
+           "~/.local/share/travona) and --help, before or after its name. `travona help COMMAND` describes one.\n";
+}
+
+void PrintUsage(const Subcommand& subcommand, std::ostream& out) {
+    out << "Usage: " << subcommand.synopsis << "\n" << subcommand.description << "\n";
+}
+
+bool TakesValue(std::string_view option) {
+    return option == "--root" || option == "--screen" || option == "--clock" || option == "--listen" ||
+           option == "--timeout";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    Args all(argv + 1, argv + argc);
-    if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
-        PrintHelp(std::cout);
-        return all.empty() ? kExitUsage : 0;
+    const Args all(argv + 1, argv + argc);
+    // Options may come before the command, as `git -C DIR` takes them: `travona --root DIR init`.
+    std::size_t at = 0;
+    while (at < all.size() && all[at].size() > 1 && all[at][0] == '-')
+        at += TakesValue(all[at]) ? 2 : 1;
+    const Args leading(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(at, all.size())));
+    const bool askedForHelp = std::ranges::any_of(leading, [](const std::string& a) { return a == "--help" || a == "-h"; });
+    if (at > all.size()) {
+        std::cerr << "travona: " << all.back() << " needs a value.\n";
+        return kExitUsage;
     }
-    const std::string command = all[0];
-    const Args args(all.begin() + 1, all.end());
-    auto usage = Commands().find(command);
-    if (usage == Commands().end()) {
+    if (at >= all.size()) {
+        if (!leading.empty() && !askedForHelp) {
+            std::cerr << "travona: the command is missing after the options; see travona --help.\n";
+            return kExitUsage;
+        }
+        PrintHelp(std::cout);
+        return askedForHelp ? 0 : kExitUsage;
+    }
+    const std::string command = all[at];
+    Args args(leading);
+    args.insert(args.end(), all.begin() + static_cast<std::ptrdiff_t>(at) + 1, all.end());
+    if (command == "help") {
+        if (args.empty()) {
+            PrintHelp(std::cout);
+            return 0;
+        }
+        const Subcommand* described = args.size() == 1 ? FindSubcommand(args[0]) : nullptr;
+        if (!described) {
+            std::cerr << "travona: help takes the name of one command; see travona --help.\n";
+            return kExitUsage;
+        }
+        PrintUsage(*described, std::cout);
+        return 0;
+    }
+    const Subcommand* subcommand = FindSubcommand(command);
+    if (!subcommand) {
         std::cerr << "travona: unknown command \"" << command << "\"; see travona --help.\n";
         return kExitUsage;
     }
-    // `run` and `ctl` hand what follows the program or command name on untouched.
-    const bool optionsAnywhere = command != "run" && command != "ctl";
     std::string error;
-    auto common = ParseCommon(args, optionsAnywhere, error);
+    auto common = ParseCommon(args, subcommand->options, error);
     if (!common) {
         std::cerr << "travona: " << error << "\n";
         return kExitUsage;
     }
     if (common->help) {
-        std::cout << "Usage: " << usage->second.synopsis << "\n" << usage->second.description << "\n";
+        PrintUsage(*subcommand, std::cout);
         return 0;
     }
     try {
-        if (command == "init")
-            return Init(*common);
-        if (command == "run")
-            return Run(*common);
-        if (command == "shot")
-            return Shot(*common);
-        if (command == "script")
-            return Script(*common);
-        if (command == "reg")
-            return Reg(*common);
-        if (command == "path")
-            return Path(*common);
-        if (command == "start")
-            return Start(*common);
-        if (command == "ctl")
-            return travona::viewer::RunCtl(common->root, common->rest, std::cout, std::cerr);
-        if (command == "pack")
-            return travona::RunPackCommand(common->rest, std::cout, std::cerr);
-        if (command == "at") {
-            travona::Provision(common->root, travona::ProvisionOptions{});
-            std::cout << travona::RunAtTimeListing(common->root);
-            return 0;
-        }
-        std::cerr << "travona: " << command << " is not available in this build.\n";
-        return 1;
+        return subcommand->handler(*common);
     } catch (const std::exception& e) {
         std::cerr << "travona: " << e.what() << "\n";
         return 1;

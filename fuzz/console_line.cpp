@@ -1,9 +1,11 @@
-// Script lines come from files that people write, and `travona ctl` passes its words through the same
-// reader. Whatever a line holds, splitting it and reading its words as numbers and times must end
-// without fault; the words, quoted again, must split back to themselves, and a time must print as
-// text that reads back as the same time.
+// Script lines come from files that people write, and `travona ctl` and the viewer's console pass
+// their words through the same reader. Whatever a line holds, splitting it and reading its words as
+// numbers, counts, screen sizes and times must end without fault; the words, quoted again, must split
+// back to themselves, a size is one the skins are made for, and a time must print as text that reads
+// back as the same time.
 
 #include "device/console/Console.h"
+#include "device/console/ScreenSizes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& word : *words) {
         requoted += Quoted(word) + " ";
         travona::ParseNumber(word);
+        if (const auto count = travona::ParseCount(word))
+            Require(*count <= 0x7FFFFFFFu);
+        // A size is taken only when it is one the skins are made for.
+        if (const auto screen = travona::ParseScreenSize(word)) {
+            bool listed = false;
+            for (const auto& size : travona::SupportedScreenSizes())
+                listed = listed || (size.width == screen->first && size.height == screen->second);
+            Require(listed);
+        }
         if (const auto time = travona::ParseIsoTime(word)) {
             const auto again = travona::ParseIsoTime(travona::FormatIsoTime(*time));
             Require(again && SameTime(*again, *time));

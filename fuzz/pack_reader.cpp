@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto& p = picture->picture;
                 if (p.rows.size() != static_cast<std::size_t>(p.width) * p.height * 3)
                     __builtin_trap();
-                if (entry->has_mask && picture->mask.size() < static_cast<std::size_t>(p.width) * p.height)
+                if (picture->mask_state != support::MaskState::Whole && !picture->mask.empty())
+                    __builtin_trap();
+                if (picture->mask_state == support::MaskState::Whole &&
+                    picture->mask.size() < static_cast<std::size_t>(p.width) * p.height)
                     __builtin_trap();
             }
         }

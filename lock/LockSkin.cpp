@@ -20,7 +20,7 @@ void LockSkin::LoadElements() {
     layout.Unload();
 }
 
-void LockSkin::LoadImages() {
+std::vector<std::u16string> LockSkin::LoadImages() {
     FreeImages();
     const support::ScreenLayout layout = support::CurrentLayout();
     m_landscapeOffset =
@@ -36,7 +36,7 @@ void LockSkin::LoadImages() {
     for (std::int32_t id = IMAGE_KNOB; id <= IMAGE_MSG_BUTTON_PRESSED; ++id)
         m_images[id];
     const std::u16string pack = m_files.ResolveSkinFile(kSkinPackKey, u"");
-    support::LoadTableFromPack(pack, m_images);
+    return support::LoadTableFromPack(pack, m_images).problems;
 }
 
 void LockSkin::FreeImages() {

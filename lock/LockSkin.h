@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lockveil {
 
@@ -26,8 +27,9 @@ public:
     // Fills both element tables from the layout file.
     void LoadElements();
     // Rebuilds the image table for the current screen (the landscape ids in landscape) and loads it
-    // from the pack that the skin index names.
-    void LoadImages();
+    // from the pack that the skin index names. Returns a line for the log for each picture that the
+    // pack could not give whole.
+    std::vector<std::u16string> LoadImages();
     void FreeImages();
     // Points the layout reader at the file of the screen size as it is now.
     void RebindLayout() { m_files.RebindLayout(); }

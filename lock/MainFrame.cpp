@@ -243,10 +243,21 @@ ce::LRESULT CMainFrame::OnTimer(ce::WPARAM wParam, ce::LPARAM) {
 }
 
 void CMainFrame::ClockTick() {
-    if (!m_status.ClockChanged())
+    const ClockChange change = m_status.ClockChanged();
+    if (change == ClockChange::None)
         return;
     const ce::RECT row = m_painter.ClockRow();
     InvalidateRect(&row, ce::FALSE);
+    // A lock screen left on over midnight, or a clock set to another day, must not keep showing the
+    // old date.
+    if (change == ClockChange::Day)
+        InvalidateRows({ELEMENT_DAY});
+    // The calendar tells no one of its changes, and an appointment that has begun is no longer the
+    // next one: once a minute is often enough to look again.
+    const std::u16string subject = m_appointment.subject(), start = m_appointment.start_time();
+    m_appointment.Refresh();
+    if (m_appointment.subject() != subject || m_appointment.start_time() != start)
+        InvalidateRows({ELEMENT_APPOINTMENT_TEXT, ELEMENT_APPOINTMENT_TIME});
 }
 
 // Status changes.
@@ -260,12 +271,19 @@ void CMainFrame::RefreshAll() {
 
 ce::LRESULT CMainFrame::OnDisplaySettings(ce::WPARAM, ce::LPARAM) {
     m_displaySettings.Refresh();
+    InvalidateRows({ELEMENT_APPOINTMENT_TEXT, ELEMENT_APPOINTMENT_TIME, ELEMENT_DOT_LINE});
+    InvalidateWeather();
     return 0;
 }
 
 ce::LRESULT CMainFrame::OnWeatherValues(ce::WPARAM, ce::LPARAM) {
     m_weather.Refresh();
+    InvalidateWeather();
     return 0;
+}
+
+void CMainFrame::InvalidateWeather() const {
+    InvalidateRows({ELEMENT_WEATHER_ICON, ELEMENT_WEATHER_TEXT});
 }
 
 void CMainFrame::LogChange(std::u16string_view name, int value) const {
@@ -276,6 +294,18 @@ void CMainFrame::InvalidateElements(std::initializer_list<int> elements) const {
     ce::RECT area{};
     for (int element : elements)
         ce::UnionRect(&area, &area, &m_skin[element]);
+    InvalidateRect(&area, ce::FALSE);
+}
+
+// Text that may run past its element's edges (centred, or longer than the box) is repainted across
+// the whole width of the screen.
+void CMainFrame::InvalidateRows(std::initializer_list<int> elements) const {
+    ce::RECT area{};
+    for (int element : elements) {
+        const ce::RECT& box = m_skin[element];
+        const ce::RECT row{0, box.top, ce::GetSystemMetrics(ce::SM_CXSCREEN), box.bottom + 1};
+        ce::UnionRect(&area, &area, &row);
+    }
     InvalidateRect(&area, ce::FALSE);
 }
 
@@ -401,7 +431,9 @@ void CMainFrame::Paint() {
 
 void CMainFrame::LoadImages() {
     FreeImages();
-    m_skin.LoadImages();
+    // A damaged picture costs only itself; the log says which.
+    for (const std::u16string& problem : m_skin.LoadImages())
+        m_log.AppendLog(problem + u"\n");
 }
 
 void CMainFrame::FreeImages() {

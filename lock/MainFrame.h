@@ -82,6 +82,8 @@ private:
     // Logs "<name>:<value>\n".
     void LogChange(std::u16string_view name, int value) const;
     void InvalidateElements(std::initializer_list<int> elements) const;
+    void InvalidateRows(std::initializer_list<int> elements) const;
+    void InvalidateWeather() const;
 
     static const std::array<ce::ui::MessageEntry<CMainFrame>, 24> kMessageMap;
 

@@ -8,6 +8,7 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace lockveil {
@@ -16,8 +17,6 @@ namespace {
 
 constexpr std::u16string_view kCaption = u"slide to unlock";
 constexpr int kCaptionHeight = 18; // a cell height, times the scale factor
-// The key colour 0xFF00FF.
-constexpr std::uint8_t kKeyRed = 0xFF, kKeyGreen = 0x00, kKeyBlue = 0xFF;
 constexpr ce::COLORREF kCaptionColour = ce::RGB(0xFF, 0xFF, 0xFF);
 constexpr int kCaptionMargin = 5; // between knob and caption, and at the strip's right end; scaled
 constexpr int kGlideStep = 10;    // pixels per glide tick, scaled
@@ -146,9 +145,8 @@ void Slider::DrawOnWindow(ce::HWND window, int start, int target, bool fromLeft)
 
 void Slider::FreeSnapshot() {
     m_snapshot.FreeBitmap();
-    m_captionText.FreeBitmap();
-    m_caption.FreeBitmap();
-    m_captionFade = -1;
+    m_captionPixels.reset();
+    m_knobRuns.reset();
     m_strip.FreeBitmap();
     m_stripKnob.reset();
 }
@@ -168,86 +166,130 @@ void Slider::DrawSlider(ce::HDC dc, int start, int target, bool fromLeft) {
 }
 
 bool Slider::ComposeStrip(ce::HDC dc, int knobX) {
-    support::SkinImage* knob = m_skin.Picture(IMAGE_KNOB);
-    const Geometry g = Measure(m_skin);
-    const int width = m_snapshot.width();
-    const int height = m_snapshot.height();
     m_stripKnob.reset();
-    if (!m_strip.has_bitmap() && !m_strip.CreateBlank(width, height, dc))
+    if (!m_strip.has_bitmap() && !m_strip.CreateBlank(m_snapshot.width(), m_snapshot.height(), dc))
         return false;
-    const ce::HDC strip = m_strip.GetDC();
-    if (!strip)
-        return false;
-    ce::BitBlt(strip, 0, 0, width, height, m_snapshot.GetDC(), 0, 0, ce::SRCCOPY);
-
-    const int captionWidth = g.caption_right - g.caption_left + 1;
-    if (MakeCaptionText(dc, captionWidth, height)) {
-        const int fade = FadePercent(knobX, g.left, width);
-        if (fade != m_captionFade)
-            ComposeCaption(g.caption_left, fade);
-        if (m_captionFade == fade)
-            ce::BitBlt(strip, g.caption_left, 0, m_caption.width(), m_caption.height(), m_caption.GetDC(), 0,
-                       0, ce::SRCCOPY);
-    }
-
-    ce::TransparentImage(strip, knobX, 0, knob->width(), knob->height(), knob->GetDC(), 0, 0, knob->width(),
-                         knob->height(), TopLeftColour(*knob));
+    // Strip and snapshot are bitmaps of one size, so their rows are alike.
+    std::memcpy(m_strip.bits(), m_snapshot.bits(),
+                static_cast<std::size_t>(m_strip.stride()) * static_cast<std::size_t>(m_strip.height()));
+    if (MeasureCaption(dc))
+        BlendCaption(FadePercent(knobX, Measure(m_skin).left, m_snapshot.width()));
+    MeasureKnob();
+    PutKnob(knobX);
     m_stripKnob = knobX;
     return true;
 }
 
-// The caption in white on the key colour, which the composition replaces by the strip behind it.
-bool Slider::MakeCaptionText(ce::HDC dc, int width, int height) {
-    if (m_captionText.has_bitmap())
+// The caption is drawn once, white on black, so that each channel of a pixel says how much of it the
+// text covers; only the pixels it touches are kept. Blending by that coverage lays the smoothed edges
+// over the strip as they are, where blending a caption drawn on a key colour would tint them.
+bool Slider::MeasureCaption(ce::HDC dc) {
+    if (m_captionPixels)
         return true;
-    if (!m_captionText.CreateBlank(width, height, dc))
+    const Geometry g = Measure(m_skin);
+    const std::int64_t wide = std::int64_t{g.caption_right} - g.caption_left + 1;
+    const int height = m_snapshot.height();
+    support::SkinImage text;
+    if (wide <= 0 || wide > support::kMaxPictureSide || !text.CreateBlank(static_cast<int>(wide), height, dc))
         return false;
-    for (int row = 0; row < height; ++row) {
-        std::uint8_t* p = m_captionText.bits() + row * m_captionText.stride();
-        for (int col = 0; col < width; ++col, p += kBytesPerPixel) {
-            p[0] = kKeyBlue;
-            p[1] = kKeyGreen;
-            p[2] = kKeyRed;
-        }
-    }
-    const ce::HDC textDc = m_captionText.GetDC();
+    const int width = text.width();
+    std::memset(text.bits(), 0, static_cast<std::size_t>(text.stride()) * static_cast<std::size_t>(height));
+    const ce::HDC textDc = text.GetDC();
     if (!textDc)
         return false;
-    const SkinFont font(textDc, kCaptionHeight * m_skin.scale(), ce::FW_BOLD, ce::CLEARTYPE_QUALITY);
-    // Centred both ways; the platform centres vertically only a single line.
-    DrawBoxText(textDc, kCaption, ce::RECT{0, 0, width, height},
-                ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, kCaptionColour);
+    {
+        const SkinFont font(textDc, kCaptionHeight * m_skin.scale(), ce::FW_BOLD, ce::CLEARTYPE_QUALITY);
+        // Centred both ways; the platform centres vertically only a single line.
+        DrawBoxText(textDc, kCaption, ce::RECT{0, 0, width, height},
+                    ce::DT_CENTER | ce::DT_VCENTER | ce::DT_SINGLELINE, kCaptionColour);
+    }
+    std::vector<CaptionPixel> pixels;
+    // Only the columns over the strip count; the others would fall outside it.
+    const int first = std::max(0, -g.caption_left);
+    const int last =
+        static_cast<int>(std::min<std::int64_t>(width, std::int64_t{m_strip.width()} - g.caption_left));
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* in = text.bits() + static_cast<std::ptrdiff_t>(row) * text.stride();
+        for (int col = first; col < last; ++col) {
+            const std::uint8_t* p = in + col * kBytesPerPixel;
+            if ((p[0] | p[1] | p[2]) == 0)
+                continue;
+            const auto offset =
+                static_cast<std::uint32_t>(row * m_strip.stride() + (g.caption_left + col) * kBytesPerPixel);
+            pixels.push_back(CaptionPixel{offset, {p[0], p[1], p[2]}});
+        }
+    }
+    m_captionPixels = std::move(pixels);
     return true;
 }
 
-void Slider::ComposeCaption(int captionLeft, int fade) {
-    const int width = m_captionText.width();
-    const int height = std::min(m_captionText.height(), m_snapshot.height());
-    if (!m_caption.has_bitmap() && !m_caption.CreateBlank(width, height, m_captionText.GetDC()))
-        return;
+// The caption's weight w = (100 - fade) · 255 / 100, taken for each channel by the text's coverage c
+// of it: the strip's b becomes (b · (255 - w·c/255) + 255 · w·c/255) >> 8, which for a pixel the text
+// covers whole is the weighted mean of strip and white.
+void Slider::BlendCaption(int fade) {
     const int weight = (kFullFade - fade) * 255 / kFullFade;
-    // Only the columns over the snapshot are composed; the others fall outside the strip when blitted.
-    const int first = std::max(0, -captionLeft);
-    const int last = std::min(width, m_snapshot.width() - captionLeft);
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* text = m_captionText.bits() + row * m_captionText.stride();
-        const std::uint8_t* under = m_snapshot.bits() + row * m_snapshot.stride();
-        std::uint8_t* out = m_caption.bits() + row * m_caption.stride();
-        for (int col = first; col < last; ++col) {
-            const std::uint8_t* t = text + col * kBytesPerPixel;
-            const std::uint8_t* b = under + (captionLeft + col) * kBytesPerPixel;
-            std::uint8_t* o = out + col * kBytesPerPixel;
-            if (t[0] == kKeyBlue && t[1] == kKeyGreen && t[2] == kKeyRed) {
-                o[0] = b[0];
-                o[1] = b[1];
-                o[2] = b[2];
-            } else {
-                for (int c = 0; c < kBytesPerPixel; ++c)
-                    o[c] = static_cast<std::uint8_t>((b[c] * (255 - weight) + t[c] * weight) >> 8);
-            }
+    if (weight <= 0)
+        return;
+    std::uint8_t* bits = m_strip.bits();
+    for (const CaptionPixel& pixel : *m_captionPixels) {
+        std::uint8_t* out = bits + pixel.offset;
+        for (int c = 0; c < kBytesPerPixel; ++c) {
+            const int w = weight * pixel.coverage[c] / 255;
+            if (w == 0)
+                continue;
+            out[c] = static_cast<std::uint8_t>((out[c] * (255 - w) + 255 * w) >> 8);
         }
     }
-    m_captionFade = fade;
+}
+
+// The knob is laid with its top-left pixel's colour left out, as a transparent blit does; its runs of
+// other pixels are found once and copied row by row.
+void Slider::MeasureKnob() {
+    if (m_knobRuns)
+        return;
+    const support::SkinImage* knob = m_skin.Picture(IMAGE_KNOB);
+    std::vector<KnobRun> runs;
+    const ce::COLORREF key = TopLeftColour(*knob);
+    const std::uint8_t keyPixel[kBytesPerPixel] = {ce::GetBValue(key), ce::GetGValue(key),
+                                                   ce::GetRValue(key)};
+    for (int row = 0; row < knob->height(); ++row) {
+        const std::uint8_t* in =
+            knob->bits() + static_cast<std::ptrdiff_t>(knob->height() - 1 - row) * knob->stride();
+        int col = 0;
+        while (col < knob->width()) {
+            while (col < knob->width() &&
+                   std::memcmp(in + col * kBytesPerPixel, keyPixel, kBytesPerPixel) == 0)
+                ++col;
+            const int first = col;
+            while (col < knob->width() &&
+                   std::memcmp(in + col * kBytesPerPixel, keyPixel, kBytesPerPixel) != 0)
+                ++col;
+            if (col > first)
+                runs.push_back(KnobRun{row, first, col - first});
+        }
+    }
+    m_knobRuns = std::move(runs);
+}
+
+void Slider::PutKnob(int knobX) {
+    const support::SkinImage* knob = m_skin.Picture(IMAGE_KNOB);
+    const int width = m_strip.width(), height = m_strip.height();
+    for (const KnobRun& run : *m_knobRuns) {
+        if (run.row >= height)
+            break;
+        // Clipped to the strip, as the blit would be.
+        const std::int64_t from = std::max<std::int64_t>(std::int64_t{knobX} + run.first, 0);
+        const std::int64_t to = std::min<std::int64_t>(std::int64_t{knobX} + run.first + run.length, width);
+        if (from >= to)
+            continue;
+        const std::uint8_t* in = knob->bits() +
+                                 static_cast<std::ptrdiff_t>(knob->height() - 1 - run.row) * knob->stride() +
+                                 (from - knobX) * kBytesPerPixel;
+        std::uint8_t* out = m_strip.bits() +
+                            static_cast<std::ptrdiff_t>(height - 1 - run.row) * m_strip.stride() +
+                            from * kBytesPerPixel;
+        std::memcpy(out, in, static_cast<std::size_t>(to - from) * kBytesPerPixel);
+    }
 }
 
 } // namespace lockveil

@@ -10,7 +10,9 @@
 
 #include "platform/kernel/Types.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace lockveil {
 
@@ -49,10 +51,25 @@ public:
     static int FadePercent(int knob, int left, int clientWidth);
 
 private:
+    // One pixel of the caption that its text touches: where it lies in the strip's bits, and how much
+    // of each channel the text covers (0 to 255).
+    struct CaptionPixel {
+        std::uint32_t offset;
+        std::uint8_t coverage[3];
+    };
+    // A run of the knob's pixels that are not its transparent colour, in one of its rows.
+    struct KnobRun {
+        int row; // from the top
+        int first;
+        int length;
+    };
+
     void DrawOnWindow(ce::HWND window, int start, int target, bool fromLeft);
     bool ComposeStrip(ce::HDC dc, int knob);
-    bool MakeCaptionText(ce::HDC dc, int width, int height);
-    void ComposeCaption(int captionLeft, int fade);
+    bool MeasureCaption(ce::HDC dc);
+    void MeasureKnob();
+    void BlendCaption(int fade);
+    void PutKnob(int knobX);
 
     LockSkin& m_skin;
     bool m_dragging = false;
@@ -61,12 +78,12 @@ private:
     ce::POINT m_origin;
     support::SkinImage m_snapshot;
     // What the slider composes depends only on the snapshot, the knob's place and the fade, so the
-    // pieces are kept until the snapshot goes: the caption drawn on the key colour, the caption
-    // composed for the last fade, and the strip composed for the last knob place. A paint at rest
-    // then costs one blit of the strip.
-    support::SkinImage m_captionText;
-    support::SkinImage m_caption;
-    int m_captionFade = -1;
+    // pieces are kept until the snapshot goes: the caption's text coverage (only the pixels it
+    // touches), the knob's opaque runs, and the strip composed for the last knob place. A drag step
+    // then costs a copy of the snapshot, the text's pixels, the knob's and one blit; a paint at rest
+    // one blit.
+    std::optional<std::vector<CaptionPixel>> m_captionPixels;
+    std::optional<std::vector<KnobRun>> m_knobRuns;
     support::SkinImage m_strip;
     std::optional<int> m_stripKnob;
 };

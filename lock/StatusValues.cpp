@@ -21,14 +21,14 @@ void StatusValues::RefreshAll() {
     StoreClock(now);
 }
 
-bool StatusValues::ClockChanged() {
+ClockChange StatusValues::ClockChanged() {
     ce::SYSTEMTIME now;
     ce::GetLocalTime(&now);
-    if (now.wMonth == m_clock.month && now.wDay == m_clock.day && now.wHour == m_clock.hour &&
-        now.wMinute == m_clock.minute)
-        return false;
+    const bool sameDay = now.wMonth == m_clock.month && now.wDay == m_clock.day;
+    if (sameDay && now.wHour == m_clock.hour && now.wMinute == m_clock.minute)
+        return ClockChange::None;
     StoreClock(now);
-    return true;
+    return sameDay ? ClockChange::Time : ClockChange::Day;
 }
 
 void StatusValues::StoreClock(const ce::SYSTEMTIME& now) {

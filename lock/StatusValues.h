@@ -44,6 +44,9 @@ struct ClockFields {
     int minute = 0;
 };
 
+// What a look at the clock found: nothing new, a new minute (or hour), or a new day.
+enum class ClockChange { None, Time, Day };
+
 class StatusValues {
 public:
     int value(StatusValue which) const { return m_values[Index(which)]; }
@@ -56,8 +59,8 @@ public:
     // The four registry values and the clock.
     void RefreshAll();
     // Reads the local time; when month, day, hour or minute differ from what is stored, stores them
-    // with the weekday and returns true.
-    bool ClockChanged();
+    // with the weekday and says whether the day is another one.
+    ClockChange ClockChanged();
 
 private:
     static std::size_t Index(StatusValue which) { return static_cast<std::size_t>(which); }

@@ -65,23 +65,24 @@ void WeatherLine::Refresh() {
     const support::RegistryKey key(travona::kLumideskWeatherKey);
     m_values = WeatherValues{ReadSigned(key, travona::kIdIconValue, kNoWeatherIcon),
                              ReadSigned(key, travona::kMinValue, 0), ReadSigned(key, travona::kMaxValue, 0)};
+    // The skin index or the pack may have been replaced since the icon was loaded: the next paint
+    // resolves the pack and loads the icon anew.
+    FreeIcon();
 }
 
 void WeatherLine::FreeIcon() {
     m_icon = support::SkinImage();
     m_ground = support::SkinImage();
     m_iconId.reset();
-    m_pack.clear();
 }
 
 void WeatherLine::Draw(ce::HDC dc) {
     if (m_iconId != m_values.icon) {
-        if (m_pack.empty())
-            m_pack = m_skin.files().ResolveSkinFile(kWeatherPackKey, u"");
+        const std::u16string pack = m_skin.files().ResolveSkinFile(kWeatherPackKey, u"");
         m_icon = support::SkinImage();
         m_ground = support::SkinImage();
         // A negative id loads nothing.
-        m_icon.LoadFromPack(m_pack, m_values.icon);
+        m_icon.LoadFromPack(pack, m_values.icon);
         m_iconId = m_values.icon;
     }
     if (m_icon.has_bitmap()) {

@@ -6,8 +6,9 @@
 //
 // Every paint of the line shows the values as they are in the registry, but they are read only when
 // the window is made, at every lock-down and whenever one of them changes, as a registry notification
-// reports; the icon is decoded once for each id (and again after the skin's pictures are reloaded),
-// and its blend over what lies behind it reuses one bitmap. Reading three values, the skin index and
+// reports. At each of those reads the weather pack is resolved again and the icon decoded anew at the
+// next paint (so a replaced pack or skin index shows), and between them it is decoded once; its blend
+// over what lies behind it reuses one bitmap. Reading three values, the skin index and
 // a picture and making the blend's bitmap at every paint cost the emulated phone about two frames of
 // a 480x800 screen.
 
@@ -48,7 +49,7 @@ public:
     // Reports every change of the three values to `window` as `message`.
     void Watch(ce::HWND window, ce::UINT message);
     void Close();
-    // Reads the three values.
+    // Reads the three values and lets the next paint resolve the pack and load the icon again.
     void Refresh();
     // Forgets the icon and the pack it came from; the next paint loads them anew.
     void FreeIcon();
@@ -67,7 +68,6 @@ private:
     support::SkinImage m_icon;
     // What lies behind the icon, blended with it, the icon's size; made once for each icon.
     support::SkinImage m_ground;
-    std::u16string m_pack;
 };
 
 } // namespace lockveil

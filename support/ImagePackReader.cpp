@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -85,46 +86,65 @@ ImagePackReader::InflateMask(std::span<const std::uint8_t> compressed, std::size
     z_stream& z = inflater.stream();
     z.next_in = const_cast<Bytef*>(compressed.data());
     z.avail_in = static_cast<uInt>(compressed.size());
-    std::vector<std::uint8_t> mask;
-    std::array<std::uint8_t, kInflateChunk> chunk{};
+    // Inflated in place: room for the picture's pixels and a byte (so a whole mask ends within it),
+    // more only for a mask that runs on, up to one byte past the limit, to tell one that is too long.
+    std::vector<std::uint8_t> mask(std::max<std::size_t>(pixels + 1, kInflateChunk));
+    std::size_t produced = 0;
     for (;;) {
-        z.next_out = chunk.data();
-        z.avail_out = static_cast<uInt>(chunk.size());
+        if (produced == mask.size()) {
+            if (mask.size() > kMaxMaskBytes)
+                return std::nullopt;
+            mask.resize(std::min(mask.size() * 2, kMaxMaskBytes + 1));
+        }
+        z.next_out = mask.data() + produced;
+        z.avail_out = static_cast<uInt>(mask.size() - produced);
         const int result = inflate(&z, Z_NO_FLUSH);
-        const std::size_t produced = chunk.size() - z.avail_out;
-        if (mask.size() + produced > kMaxMaskBytes)
+        const std::size_t step = mask.size() - produced - z.avail_out;
+        produced += step;
+        if (produced > kMaxMaskBytes)
             return std::nullopt;
-        mask.insert(mask.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(produced));
         if (result == Z_STREAM_END)
             break;
         // Anything else than progress (corrupt data, or input that ends before the stream does) is
         // a mask that does not inflate.
-        if (result != Z_OK || (produced == 0 && z.avail_in == 0))
+        if (result != Z_OK || (step == 0 && z.avail_in == 0))
             return std::nullopt;
     }
-    if (mask.size() < pixels)
+    if (produced < pixels)
         return std::nullopt;
+    mask.resize(produced);
     return mask;
 }
 
+std::optional<std::vector<std::uint8_t>> ImagePackReader::ReadPng(const PackEntry& entry) {
+    return ReadBlock(entry.png_offset, entry.png_size);
+}
+
+MaskState ImagePackReader::ReadMask(const PackEntry& entry, std::size_t pixels,
+                                    std::vector<std::uint8_t>& mask) {
+    mask.clear();
+    if (!entry.has_mask)
+        return MaskState::None;
+    const auto compressed = ReadBlock(entry.mask_offset, entry.mask_size);
+    if (!compressed)
+        return MaskState::Damaged;
+    auto inflated = InflateMask(*compressed, pixels);
+    if (!inflated)
+        return MaskState::Damaged;
+    mask = std::move(*inflated);
+    return MaskState::Whole;
+}
+
 std::optional<PackPicture> ImagePackReader::Load(const PackEntry& entry) {
-    const auto png = ReadBlock(entry.png_offset, entry.png_size);
+    const auto png = ReadPng(entry);
     if (!png)
         return std::nullopt;
     auto picture = DecodePng(*png);
     if (!picture)
         return std::nullopt;
-    PackPicture result{std::move(*picture), {}};
-    if (entry.has_mask) {
-        const auto compressed = ReadBlock(entry.mask_offset, entry.mask_size);
-        if (!compressed)
-            return std::nullopt;
-        auto mask =
-            InflateMask(*compressed, static_cast<std::size_t>(result.picture.width) * result.picture.height);
-        if (!mask)
-            return std::nullopt;
-        result.mask = std::move(*mask);
-    }
+    PackPicture result{std::move(*picture), {}, MaskState::None};
+    result.mask_state =
+        ReadMask(entry, static_cast<std::size_t>(result.picture.width) * result.picture.height, result.mask);
     return result;
 }
 

@@ -30,10 +30,14 @@ struct PackEntry {
     std::int32_t id = 0;
 };
 
-// A decoded picture with its inflated mask (bottom row first), if it has one.
+enum class MaskState { None, Whole, Damaged };
+
+// A decoded picture with its inflated mask (bottom row first), if it has one. A mask that lies
+// outside the file or does not inflate to a whole one is left out: the picture stays, unmasked.
 struct PackPicture {
     RgbPicture picture;
     std::vector<std::uint8_t> mask;
+    MaskState mask_state = MaskState::None;
 };
 
 class ImagePackReader {
@@ -46,10 +50,16 @@ public:
 
     // The next directory entry, or nothing after N entries or at the end of the file.
     std::optional<PackEntry> Next();
-    // The entry's picture, decoded, and its mask; nothing when a block lies outside the file, the PNG
-    // does not decode, or the mask does not inflate to between width × height and the most a mask may
-    // hold.
+    // The entry's picture, decoded, and its mask; nothing when the PNG block lies outside the file or
+    // does not decode. A mask that lies outside the file or does not inflate to between
+    // width × height and the most a mask may hold is reported as damaged and left out.
     std::optional<PackPicture> Load(const PackEntry& entry);
+
+    // The entry's PNG bytes; nothing when they lie outside the file.
+    std::optional<std::vector<std::uint8_t>> ReadPng(const PackEntry& entry);
+    // The entry's mask for a picture of `pixels` pixels: None without one, Damaged (and empty) when it
+    // lies outside the file or does not inflate to a whole mask.
+    MaskState ReadMask(const PackEntry& entry, std::size_t pixels, std::vector<std::uint8_t>& mask);
 
     static std::optional<std::vector<std::uint8_t>> InflateMask(std::span<const std::uint8_t> compressed,
                                                                 std::size_t pixels);

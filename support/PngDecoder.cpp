@@ -35,7 +35,18 @@ struct Header {
     png_size_t row_bytes = 0;
     int channels = 0;
     int bit_depth = 0;
+    int passes = 1;
 };
+
+// Red and blue change places in a row of RGB pixels; done here rather than by the decoder's own
+// transformation, row by row while the row is still in the cache, it costs the load next to nothing.
+void SwapRedAndBlue(png_bytep row, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, row += kRgbChannels) {
+        const png_byte red = row[0];
+        row[0] = row[2];
+        row[2] = red;
+    }
+}
 
 // The two phases that libpng may leave by a long jump hold nothing that needs destroying.
 bool ReadHeader(png_structp png, png_infop info, Header* header) {
@@ -56,7 +67,7 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     double fileGamma = 0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, kScreenGamma, fileGamma);
-    png_set_interlace_handling(png);
+    header->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     header->width = png_get_image_width(png, info);
     header->height = png_get_image_height(png, info);
@@ -66,10 +77,21 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     return true;
 }
 
-bool ReadImage(png_structp png, png_bytepp rows) {
+bool ReadImage(png_structp png, png_bytepp rows, const Header& header, ChannelOrder order) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_read_image(png, rows);
+    const bool swap = order == ChannelOrder::Bgr;
+    if (header.passes == 1) {
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            png_read_row(png, rows[y], nullptr);
+            if (swap)
+                SwapRedAndBlue(rows[y], header.width);
+        }
+    } else {
+        png_read_image(png, rows);
+        for (png_uint_32 y = 0; swap && y < header.height; ++y)
+            SwapRedAndBlue(rows[y], header.width);
+    }
     png_read_end(png, nullptr);
     return true;
 }
@@ -96,10 +118,10 @@ private:
 
 } // namespace
 
-std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
+bool DecodePngInto(std::span<const std::uint8_t> png, ChannelOrder order, const PngRowTarget& target) {
     Decoder decoder;
     if (!decoder)
-        return std::nullopt;
+        return false;
     MemoryStream stream(png);
     png_set_read_fn(decoder.png(), &stream, ReadFromStream);
     png_set_user_limits(decoder.png(), kMaxPictureSide, kMaxPictureSide);
@@ -108,23 +130,34 @@ std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
 
     Header header;
     if (!ReadHeader(decoder.png(), decoder.info(), &header))
-        return std::nullopt;
+        return false;
     const std::uint64_t width = header.width, height = header.height;
     if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
         header.channels != kRgbChannels || header.bit_depth != kEightBits ||
         header.row_bytes != width * kRgbChannels)
-        return std::nullopt;
+        return false;
     if (header.row_bytes * height > kMaxInflation * png.size())
-        return std::nullopt;
+        return false;
 
+    std::vector<std::uint8_t*> rows = target(static_cast<int>(width), static_cast<int>(height));
+    if (rows.size() != height)
+        return false;
+    return ReadImage(decoder.png(), rows.data(), header, order);
+}
+
+std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {
     RgbPicture picture;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.rows.resize(header.row_bytes * height);
-    std::vector<png_bytep> rows(height);
-    for (std::uint64_t y = 0; y < height; ++y)
-        rows[y] = picture.rows.data() + y * header.row_bytes;
-    if (!ReadImage(decoder.png(), rows.data()))
+    const auto intoPicture = [&picture](int width, int height) {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * kRgbChannels;
+        picture.width = width;
+        picture.height = height;
+        picture.rows.resize(rowBytes * static_cast<std::size_t>(height));
+        std::vector<std::uint8_t*> rows(static_cast<std::size_t>(height));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            rows[y] = picture.rows.data() + y * rowBytes;
+        return rows;
+    };
+    if (!DecodePngInto(png, ChannelOrder::Rgb, intoPicture))
         return std::nullopt;
     return picture;
 }

@@ -7,6 +7,7 @@
 // or larger than its data could hold, is refused before anything is allocated for it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,5 +24,16 @@ struct RgbPicture {
 inline constexpr int kMaxPictureSide = 2048;
 
 std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png);
+
+enum class ChannelOrder { Rgb, Bgr };
+
+// Where DecodePngInto writes: asked once, after the header has been checked and before anything is
+// decoded, for one pointer per row of the picture, top row first, each to width × 3 writable bytes.
+// An empty answer refuses the picture (for instance because a budget does not allow its size).
+using PngRowTarget = std::function<std::vector<std::uint8_t*>(int width, int height)>;
+
+// Decodes straight into the caller's rows, so that a picture bound for a bitmap is written once.
+// False when the data does not decode or the target refuses it; the rows may then hold part of it.
+bool DecodePngInto(std::span<const std::uint8_t> png, ChannelOrder order, const PngRowTarget& target);
 
 } // namespace support

@@ -55,9 +55,8 @@ std::int64_t ToInteger(std::string_view text) {
     return negative ? -value : std::min(value, kLimit - 1);
 }
 
-ce::LONG ToLong(std::int64_t value) {
-    return static_cast<ce::LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<ce::LONG>::min(),
-                                                          std::numeric_limits<ce::LONG>::max()));
+ce::LONG ToCoordinate(std::int64_t value) {
+    return static_cast<ce::LONG>(std::clamp(value, -kMaxLayoutCoordinate, kMaxLayoutCoordinate));
 }
 
 } // namespace
@@ -164,7 +163,8 @@ ce::RECT SettingsFile::ReadRect(std::u16string_view key, const ce::RECT& fallbac
     std::array<std::int64_t, kRectFields> n{};
     for (std::size_t i = 0; i < n.size(); ++i)
         n[i] = ToInteger(Trim(fields[i]));
-    return {ToLong(n[0]), ToLong(n[1]), ToLong(n[0] + n[2] - 1), ToLong(n[1] + n[3] - 1)};
+    return {ToCoordinate(n[0]), ToCoordinate(n[1]), ToCoordinate(n[0] + n[2] - 1),
+            ToCoordinate(n[1] + n[3] - 1)};
 }
 
 } // namespace support

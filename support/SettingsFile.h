@@ -9,12 +9,17 @@
 
 #include "platform/kernel/Types.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace support {
+
+// A rectangle's edges are held this far from 0 at most: a thousand times any screen, and far enough
+// from the int range that the sums of a few edges and picture sizes cannot overflow.
+inline constexpr std::int64_t kMaxLayoutCoordinate = std::int64_t{1} << 20;
 
 class SettingsFile {
 public:
@@ -45,7 +50,8 @@ public:
     std::optional<std::u16string> FindValueAfterMarker(std::u16string_view key,
                                                        std::u16string_view marker) const;
     // "x, y, width, height" as left x, top y, right x + width - 1, bottom y + height - 1 (inclusive
-    // edges); `fallback` when the key is missing or has fewer than four fields.
+    // edges), each held within kMaxLayoutCoordinate of 0; `fallback` when the key is missing or has
+    // fewer than four fields.
     ce::RECT ReadRect(std::u16string_view key, const ce::RECT& fallback) const;
 
 private:

@@ -3,6 +3,7 @@
 // blitted) with an optional 8-bit alpha mask. The bitmap is made a multiple of four pixels wide; the
 // picture's own width says how many of those columns are drawn.
 
+#include "support/ImagePackReader.h"
 #include "support/PngDecoder.h"
 
 #include "platform/kernel/Types.h"
@@ -59,6 +60,13 @@ public:
     bool LoadFromPack(const std::u16string& packPath, std::int32_t id);
     // Takes a decoded picture and its mask.
     bool Assign(const RgbPicture& picture, std::vector<std::uint8_t> mask);
+    enum class Decode { Done, TooLarge, Failed };
+    // Decodes PNG data straight into a new bitmap made on `dc` (or the screen's DC). Without bitmap
+    // when the picture has more than `maxPixels` pixels (refused before anything is allocated) or
+    // does not decode.
+    Decode DecodeFrom(std::span<const std::uint8_t> png, std::uint64_t maxPixels, ce::HDC dc = {});
+    // The same picture and mask as `other`, in a bitmap of its own.
+    bool CopyFrom(const SkinImage& other, ce::HDC dc = {});
 
 private:
     void Release();
@@ -76,9 +84,24 @@ private:
 // Image id -> picture, in ascending id order.
 using ImageTable = std::map<std::int32_t, SkinImage>;
 
+// The most pixels one load of a pack may decode or copy, all its pictures together: over five times
+// the largest shipped pack (1.44 M pixels), and a bound on the time and memory (24 MB of bitmaps) that
+// a hostile pack can cost.
+inline constexpr std::uint64_t kMaxPackPixels = 8u << 20;
+
+// What a table load did: whether the pack opened, and one line for the log for each picture that
+// could not be loaded or lost its mask.
+struct PackLoadResult {
+    bool opened = false;
+    std::vector<std::u16string> problems;
+    explicit operator bool() const { return opened; }
+};
+
 // Loads every picture of the table that the pack has; pictures the pack lacks stay without bitmap.
-// False for an empty table, a pack that cannot be opened, or a picture that fails to load, in which
-// case every picture of the table is left without bitmap.
-bool LoadTableFromPack(const std::u16string& packPath, ImageTable& table);
+// Fails (opened false) for an empty table or a pack that cannot be opened. A damaged entry costs only
+// its own picture: one whose PNG does not decode, or that would take the load past kMaxPackPixels,
+// keeps what an earlier entry gave it (else no bitmap); a damaged mask leaves its picture unmasked.
+// Entries that share the same bytes are decoded once.
+PackLoadResult LoadTableFromPack(const std::u16string& packPath, ImageTable& table);
 
 } // namespace support

@@ -33,10 +33,10 @@ ce::DWORD StateDword(ce::HKEY root, const char16_t* key, const char16_t* name) {
 
 Console::Handler CountCommand(const char* name, ce::HKEY root, const char16_t* key, const char16_t* value) {
     return [=](Console&, const Console::Args& a) {
-        auto n = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
-        if (!n || *n < 0 || *n > 0x7FFFFFFF)
-            return Fail(std::string(name) + " takes a count from 0 upwards.");
-        SetStateDword(root, key, value, static_cast<ce::DWORD>(*n));
+        const auto n = a.size() == 2 ? ParseCount(a[1]) : std::nullopt;
+        if (!n)
+            return Fail(std::string(name) + " takes a count from 0 to 2147483647.");
+        SetStateDword(root, key, value, *n);
         return Ok();
     };
 }
@@ -68,14 +68,17 @@ ConsoleResult SmsFromCommand(Console& console, const Console::Args& a) {
 
 void RegisterConditionCommands(Console& console) {
     using namespace phone_state;
-    console.Register("battery", [](Console& c, const Console::Args& a) {
+    console.Register({"battery", "battery PCT\nThe battery percentage, 0 to 100, announced as the power manager does.",
+                      [](Console& c, const Console::Args& a) {
         auto pct = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!pct || *pct < 0 || *pct > 100)
             return Fail("battery takes a percentage from 0 to 100.");
         c.device().service<ce::PowerManager>().SetBattery(static_cast<int>(*pct));
         return Ok();
-    });
-    console.Register("power", [](Console& c, const Console::Args& a) {
+    }});
+    console.Register({"power", "power FLAGS STATE-NAME | power ac on|off\nA power transition: its flag word and the new state's "
+                               "name, such as power 0x00200000 suspend; or the charger plugged in (on) or not (off).",
+                      [](Console& c, const Console::Args& a) {
         if (a.size() >= 2 && a[1] == "ac") {
             if (a.size() != 3 || (a[2] != "on" && a[2] != "off"))
                 return Fail("power ac takes on (the charger is plugged in) or off.");
@@ -87,22 +90,26 @@ void RegisterConditionCommands(Console& console) {
             return Fail("power takes the transition's flags and the new state's name, such as power 0x00200000 suspend.");
         c.device().service<ce::PowerManager>().Transition(static_cast<ce::DWORD>(*flags), ce::Utf8ToWide(a[2]));
         return Ok();
-    });
-    console.Register("signal", [](Console&, const Console::Args& a) {
+    }});
+    console.Register({"signal", "signal RAW\nThe raw signal strength, 0 to 100.", [](Console&, const Console::Args& a) {
         auto raw = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
         if (!raw || *raw < 0 || *raw > 100)
             return Fail("signal takes the raw strength from 0 to 100.");
         SetStateDword(ce::HKEY_LOCAL_MACHINE, kPhoneKey, kSignalStrengthRaw, static_cast<ce::DWORD>(*raw));
         return Ok();
-    });
-    console.Register("sms", [count = CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue)](
-                                Console& c, const Console::Args& a) {
-        if (a.size() >= 2 && a[1] == "from")
-            return SmsFromCommand(c, a);
-        return count(c, a);
-    });
-    console.Register("email", CountCommand("email", ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue));
-    console.Register("missed", CountCommand("missed", ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount));
+    }});
+    console.Register({"sms", "sms N | sms from NUMBER TEXT\nThe unread SMS count, as the phone shell publishes it; or a "
+                             "message from NUMBER into the messaging inbox, which raises the count by one.",
+                      [count = CountCommand("sms", ce::HKEY_CURRENT_USER, kUnreadSmsKey, kCountValue)](
+                          Console& c, const Console::Args& a) {
+                          if (a.size() >= 2 && a[1] == "from")
+                              return SmsFromCommand(c, a);
+                          return count(c, a);
+                      }});
+    console.Register({"email", "email N\nThe unread e-mail count.",
+                      CountCommand("email", ce::HKEY_CURRENT_USER, kUnreadEmailKey, kCountValue)});
+    console.Register({"missed", "missed N\nThe missed-call count.",
+                      CountCommand("missed", ce::HKEY_CURRENT_USER, kPhoneKey, kMissedCallCount)});
     console.AddStatusSource([](ce::Device& device) {
         std::vector<std::pair<std::string, std::string>> status;
         status.emplace_back("battery", std::to_string(device.service<ce::PowerManager>().battery_percent()));

@@ -1,12 +1,9 @@
 #include "device/console/Console.h"
 
-#include "device/ScreenPicture.h"
-#include "device/stock/StandInLog.h"
-#include "device/tools/RegistryCommand.h"
-#include "platform/gdi/PngFile.h"
+#include "device/console/ScreenSizes.h"
+
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/user/Screen.h"
 #include "platform/user/WindowLock.h"
 
 #include <charconv>
@@ -16,39 +13,6 @@
 namespace travona {
 
 namespace {
-
-std::u16string Wide(const std::string& s) { return ce::Utf8ToWide(s); }
-
-std::string Join(const Console::Args& args, std::size_t from) {
-    std::string out;
-    for (std::size_t i = from; i < args.size(); ++i) {
-        if (i > from)
-            out += ' ';
-        out += args[i];
-    }
-    return out;
-}
-
-std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
-    const auto x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    auto w = ParseNumber(text.substr(0, x));
-    auto h = ParseNumber(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 4096 || *h > 4096)
-        return std::nullopt;
-    return std::pair<int, int>(static_cast<int>(*w), static_cast<int>(*h));
-}
-
-std::optional<ce::POINT> ParsePoint(const Console::Args& args) {
-    if (args.size() != 3)
-        return std::nullopt;
-    auto x = ParseNumber(args[1]);
-    auto y = ParseNumber(args[2]);
-    if (!x || !y)
-        return std::nullopt;
-    return ce::POINT{static_cast<ce::LONG>(*x), static_cast<ce::LONG>(*y)};
-}
 
 std::string Narrow(const std::u16string& s) { return ce::WideToUtf8(s); }
 
@@ -73,6 +37,14 @@ std::optional<long long> ParseNumber(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;
+}
+
+std::optional<ce::DWORD> ParseCount(std::string_view text) {
+    constexpr long long kLargestCount = 0x7FFFFFFF;
+    const auto number = ParseNumber(text);
+    if (!number || *number < 0 || *number > kLargestCount)
+        return std::nullopt;
+    return static_cast<ce::DWORD>(*number);
 }
 
 std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text) {
@@ -167,151 +139,80 @@ std::optional<Console::Args> Console::SplitLine(std::string_view line) {
 }
 
 Console::Console(Phone& phone, Kind kind) : m_phone(phone), m_kind(kind) {
-    RegisterBuiltins();
     RegisterExtensionCommands(*this);
+    RegisterBuiltins();
 }
 
-void Console::Register(const std::string& name, Handler handler) { m_handlers[name] = std::move(handler); }
+void Console::Register(ConsoleCommand command) {
+    for (ConsoleCommand& known : m_commands) {
+        if (known.name == command.name) {
+            known = std::move(command);
+            return;
+        }
+    }
+    m_commands.push_back(std::move(command));
+}
 
 std::vector<std::string> Console::CommandNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, handler] : m_handlers)
-        names.push_back(name);
+    for (const ConsoleCommand& command : m_commands)
+        names.push_back(command.name);
     return names;
+}
+
+const ConsoleCommand* Console::Find(std::string_view name) const {
+    for (const ConsoleCommand& command : m_commands)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+std::string Console::StatusText() {
+    std::string text;
+    for (const auto& source : m_status)
+        for (const auto& [name, value] : source(device()))
+            text += name + " " + value + "\n";
+    return text;
 }
 
 ConsoleResult Console::Execute(const Args& args) {
     if (args.empty())
         return Ok();
-    auto it = m_handlers.find(args[0]);
-    if (it == m_handlers.end())
-        return Fail("Unknown console command \"" + args[0] + "\".");
+    const ConsoleCommand* command = Find(args[0]);
+    if (!command)
+        return Fail("Unknown console command \"" + args[0] + "\"; help lists them.");
     if (args[0] == "boot")
-        return it->second(*this, args); // rebooting replaces the device the scope would be on
+        return command->handler(*this, args); // rebooting replaces the device the scope would be on
     ce::Device::HostScope scope(device(), u"\\Windows\\console.exe");
-    return it->second(*this, args);
+    // The handler may register or replace commands; it runs from a copy of its own entry.
+    const auto handler = command->handler;
+    return handler(*this, args);
 }
 
 void Console::RegisterBuiltins() {
-    Register("boot", [](Console& c, const Args& a) {
-        if (c.m_kind == Kind::Live)
-            return Fail("boot is for scripts; stop the phone and start it again with --screen instead.");
-        std::optional<std::pair<int, int>> size;
-        if (a.size() == 2) {
-            size = ParseSize(a[1]);
-            if (!size)
-                return Fail("boot takes a screen size such as 240x320.");
-        }
-        c.phone().Reboot(size);
-        return Ok();
-    });
-    Register("clock", [](Console& c, const Args& a) {
-        if (a.size() != 2)
-            return Fail("clock takes a local time such as 2009-03-07T10:00:00, or real.");
-        if (a[1] == "real") {
-            if (c.device().clock().mode() == ce::ClockMode::Manual)
-                return Fail("A script's clock is manual; clock real is for a running phone.");
-            ce::Clock host(ce::ClockMode::Real);
-            c.device().SetLocalTime(ce::MsToSystemTime(host.LocalMs()));
-            return Ok();
-        }
-        auto time = ParseIsoTime(a[1]);
-        if (!time)
-            return Fail("clock takes a local time such as 2009-03-07T10:00:00.");
-        c.device().SetLocalTime(*time);
-        return Ok();
-    });
-    Register("advance", [](Console& c, const Args& a) {
-        auto ms = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
-        if (!ms || *ms < 0)
-            return Fail("advance takes a number of milliseconds.");
-        if (c.device().clock().mode() != ce::ClockMode::Manual)
-            return Fail("advance needs the manual clock of a script.");
-        c.device().Advance(static_cast<std::uint64_t>(*ms));
-        return Ok();
-    });
-    Register("idle", [](Console& c, const Args&) {
-        if (!c.device().WaitIdle())
-            return Fail("The device did not become idle within 30 seconds.");
-        return Ok();
-    });
-    Register("start", [](Console& c, const Args& a) {
-        if (a.size() < 2)
-            return Fail("start takes a program and its arguments.");
-        ce::DWORD error = 0;
-        auto process = c.phone().Start(Wide(a[1]), Wide(Join(a, 2)), &error);
-        if (!process)
-            return Fail("Cannot start \"" + a[1] + "\": " + (error == ce::ERROR_FILE_NOT_FOUND ? "no such program." : "not a program image."));
-        return Ok();
-    });
-    auto stylus = [](ce::StylusAction action, const char* name) {
-        return [action, name](Console& c, const Args& a) {
-            auto p = ParsePoint(a);
-            if (!p)
-                return Fail(std::string(name) + " takes X and Y in screen pixels.");
-            ce::InjectStylus(c.device(), action, *p);
-            return Ok();
-        };
-    };
-    Register("down", stylus(ce::StylusAction::Down, "down"));
-    Register("move", stylus(ce::StylusAction::Move, "move"));
-    Register("up", stylus(ce::StylusAction::Up, "up"));
-    Register("tap", [](Console& c, const Args& a) {
-        auto p = ParsePoint(a);
-        if (!p)
-            return Fail("tap takes X and Y in screen pixels.");
-        ce::InjectStylus(c.device(), ce::StylusAction::Down, *p);
-        ce::InjectStylus(c.device(), ce::StylusAction::Up, *p);
-        return Ok();
-    });
-    Register("key", [](Console& c, const Args& a) {
-        auto vk = a.size() == 2 ? ParseNumber(a[1]) : std::nullopt;
-        if (!vk || *vk < 1 || *vk > 254)
-            return Fail("key takes a virtual-key code from 1 to 254.");
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Down);
-        ce::InjectKey(c.device(), static_cast<ce::UINT>(*vk), ce::KeyAction::Up);
-        return Ok();
-    });
-    Register("rotate", [](Console& c, const Args& a) {
-        auto size = a.size() == 2 ? ParseSize(a[1]) : std::nullopt;
-        if (!size)
-            return Fail("rotate takes a screen size such as 320x240.");
-        ce::RotateScreen(c.device(), size->first, size->second);
-        return Ok();
-    });
-    Register("reg", [](Console& c, const Args& a) {
-        std::ostringstream out, err;
-        const int code = RunRegistryCommand(c.device(), Args(a.begin() + 1, a.end()), out, err);
-        if (code != 0) {
-            std::string message = err.str();
-            while (!message.empty() && message.back() == '\n')
-                message.pop_back();
-            return Fail(message);
-        }
-        return Ok(out.str());
-    });
-    Register("windows", [](Console& c, const Args&) { return Ok(WindowListing(c.device())); });
-    Register("messages", [](Console& c, const Args&) {
-        std::string text;
-        for (const auto& line : c.device().service<StandInLog>().Lines())
-            text += line + "\n";
-        return Ok(text);
-    });
-    Register("status", [](Console& c, const Args&) {
-        std::string text;
-        for (const auto& source : c.m_status)
-            for (const auto& [name, value] : source(c.device()))
-                text += name + " " + value + "\n";
-        return Ok(text);
-    });
-    Register("shot", [](Console& c, const Args& a) {
-        if (a.size() != 2)
-            return Fail("shot takes the name of a PNG file to write.");
-        if (!ce::WritePng(ScreenPicture(c.device()), a[1]))
-            return Fail("Cannot write \"" + a[1] + "\".");
-        return Ok();
-    });
-    Register("exit", [](Console&, const Args&) { return ConsoleResult{true, {}, true}; });
+    Register({"help", "help [NAME]\nLists the commands, one synopsis each; with a NAME, what that command does.",
+              [](Console& c, const Args& a) {
+                  if (a.size() > 2)
+                      return Fail("help takes nothing, or the name of one command.");
+                  if (a.size() == 2) {
+                      const ConsoleCommand* command = c.Find(a[1]);
+                      if (!command)
+                          return Fail("There is no console command \"" + a[1] + "\"; help lists them.");
+                      return Ok(command->usage + "\n");
+                  }
+                  std::string text;
+                  for (const ConsoleCommand& command : c.m_commands)
+                      text += command.usage.substr(0, command.usage.find('\n')) + "\n";
+                  return Ok(text);
+              }});
+    Register({"status", "status\nEvery device condition, one \"name value\" line each.",
+              [](Console& c, const Args& a) {
+                  if (a.size() != 1)
+                      return Fail("status takes no arguments.");
+                  return Ok(c.StatusText());
+              }});
+    Register({"exit", "exit\nShuts the phone down.",
+              [](Console&, const Args&) { return ConsoleResult{true, {}, true}; }});
 }
 
 int Console::RunScript(std::istream& script, const std::filesystem::path& root, std::ostream& out, std::ostream& err,
@@ -342,9 +243,10 @@ int Console::RunScript(std::istream& script, const std::filesystem::path& root, 
     std::size_t first = 0;
     if (!lines.empty() && lines[0][0] == "boot") {
         if (lines[0].size() == 2) {
-            options.screen = ParseSize(lines[0][1]);
+            options.screen = ParseScreenSize(lines[0][1]);
             if (!options.screen) {
-                err << "travona: line " << numbers[0] << ": boot takes a screen size such as 240x320.\n";
+                err << "travona: line " << numbers[0] << ": boot takes one of the phone's screen sizes: "
+                    << SupportedScreenSizeList() << ".\n";
                 return 2;
             }
         }

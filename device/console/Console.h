@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <istream>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +18,16 @@ struct ConsoleResult {
     bool ok = true;
     std::string text; // the answer, lines ending in "\n"; the error sentence when !ok
     bool exit = false;
+};
+
+class Console;
+
+// One entry of the console's command table. `usage` is what `help NAME` prints: the synopsis on the
+// first line (which `help` lists), then what the command does.
+struct ConsoleCommand {
+    std::string name;
+    std::string usage;
+    std::function<ConsoleResult(Console&, const std::vector<std::string>&)> handler;
 };
 
 class Console {
@@ -34,9 +43,14 @@ public:
     Phone& phone() { return m_phone; }
     ce::Device& device() { return m_phone.device(); }
 
+    Kind kind() const { return m_kind; }
+
     ConsoleResult Execute(const Args& args);
-    void Register(const std::string& name, Handler handler);
+    // Adds a command, or replaces the one of that name in its place in the table.
+    void Register(ConsoleCommand command);
+    // The names in the order `help` lists them.
     std::vector<std::string> CommandNames() const;
+    const ConsoleCommand* Find(std::string_view name) const;
 
     // Splits a script line into words: blanks separate, double quotes group, and inside quotes a
     // doubled quote stands for one. Nothing for an unterminated quote.
@@ -49,18 +63,23 @@ public:
     // Condition values for `status`, one name and value each; modules add theirs.
     using StatusSource = std::function<std::vector<std::pair<std::string, std::string>>(ce::Device&)>;
     void AddStatusSource(StatusSource source) { m_status.push_back(std::move(source)); }
+    // Every source's lines, in the order the sources were added.
+    std::string StatusText();
 
 private:
     void RegisterBuiltins();
 
     Phone& m_phone;
     Kind m_kind;
-    std::map<std::string, Handler> m_handlers;
+    // In registration order: `help` lists the commands as the groups added them.
+    std::vector<ConsoleCommand> m_commands;
     std::vector<StatusSource> m_status;
 };
 
 // Numbers as the console takes them: decimal or 0x hexadecimal.
 std::optional<long long> ParseNumber(std::string_view text);
+// A word of a command that must hold a count: 0 to 2^31-1.
+std::optional<ce::DWORD> ParseCount(std::string_view text);
 // "YYYY-MM-DDTHH:MM:SS".
 std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text);
 std::string FormatIsoTime(const ce::SYSTEMTIME& time);

@@ -160,9 +160,14 @@ ConsoleResult TodayCommand(Console& console, const Console::Args& args) {
 }
 
 void RegisterContactCommands(Console& console) {
-    console.Register("contact", ContactCommand);
-    console.Register("appointment", AppointmentCommand);
-    console.Register("today", TodayCommand);
+    console.Register({"contact", "contact add FILEAS [HOST-PICTURE-FILE]\nAdds a contact, with a picture read from a "
+                                 "host file (scripts only).",
+                      ContactCommand});
+    console.Register({"appointment", "appointment YYYY-MM-DDTHH:MM:SS SUBJECT\nAdds an appointment to the calendar.",
+                      AppointmentCommand});
+    console.Register({"today", "today facefetch | today fetch RESTRICTION | today store DEVICE-PATH\nThe Today item "
+                               "stand-in starts Facefetch, asks it for a contact's picture, or to store one.",
+                      TodayCommand});
 }
 
 } // namespace travona

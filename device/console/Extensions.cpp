@@ -1,25 +1,35 @@
-// Console commands that the emulator's other modules contribute: phone conditions, contacts and the
-// calendar, the phone's radio and volumes, settings, telephony, the weather line and the network.
+// The console's command groups, one file each, by what they command. The order here is the order of
+// `help` and of the `status` lines.
 
 #include "device/console/ConditionCommands.h"
 #include "device/console/Console.h"
 #include "device/console/ContactCommands.h"
+#include "device/console/DeviceCommands.h"
+#include "device/console/InputCommands.h"
+#include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
+#include "device/console/ProgramCommands.h"
+#include "device/console/RunAtTimeCommands.h"
 #include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
-#include "device/console/WeatherCommands.h"
 #include "device/console/WeatherLineCommands.h"
+#include "device/console/WindowCommands.h"
 
 namespace travona {
 
 void RegisterExtensionCommands(Console& console) {
+    RegisterDeviceCommands(console);
+    RegisterProgramCommands(console);
+    RegisterInputCommands(console);
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
     RegisterSettingsCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);
-    RegisterWeatherCommands(console);
+    RegisterNetworkCommands(console);
+    RegisterRunAtTimeCommands(console);
+    RegisterWindowCommands(console);
     RegisterChargerStatus(console); // last: it appends to `status`
 }
 

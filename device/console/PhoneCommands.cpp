@@ -55,8 +55,9 @@ ConsoleResult BluetoothCommand(Console& console, const Console::Args& args) {
 }
 
 void RegisterPhoneCommands(Console& console) {
-    console.Register("radio", RadioCommand);
-    console.Register("bluetooth", BluetoothCommand);
+    console.Register({"radio", "radio on|off|absent\nThe phone radio: on, off, or no radio in the phone.", RadioCommand});
+    console.Register({"bluetooth", "bluetooth 0|1|2\nThe Bluetooth mode: off, connectable, discoverable.",
+                      BluetoothCommand});
     console.AddStatusSource(PhoneStatus);
 }
 

@@ -4,6 +4,9 @@
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Stdio.h"
+#include "platform/registry/RegistryApi.h"
+#include "platform/registry/ShellRegistry.h"
+#include "shared/LockContract.h"
 #include "shared/ProfileContract.h"
 #include "shared/WeatherContract.h"
 #include "weather/CityListWriter.h"
@@ -175,7 +178,50 @@ ConsoleResult RemoveCity(CityListWriter& list, const Console::Args& args) {
     return Saved(list, list.Remove(static_cast<std::size_t>(*number - 1)));
 }
 
+// The values the suite's own settings screens would write, as the viewer's Settings panel offers them;
+// each with the value a program takes while it is absent.
+struct OfferedSetting {
+    const char16_t* key;
+    const char16_t* name;
+    ce::DWORD type;
+    const char16_t* absent;
+};
+constexpr OfferedSetting kOfferedSettings[] = {
+    {kLockveilKey, kPromptAfterWakeUpValue, ce::REG_DWORD, u"0"},
+    {kLockveilKey, kPromptIfBacklightOffValue, ce::REG_DWORD, u"0"},
+    {kLockveilKey, kShowNearestAppointmentValue, ce::REG_DWORD, u"1"},
+    {kLockveilKey, kShowWeatherValue, ce::REG_DWORD, u"1"},
+    {kLumideskKey, kValueUpdateAutoValue, ce::REG_DWORD, u"0"},
+    {kLumideskKey, kPathResValue, ce::REG_SZ, u""},
+};
+constexpr ce::UINT kSettingTextCapacity = 260;
+
+std::string SettingValue(const OfferedSetting& setting) {
+    if (setting.type == ce::REG_DWORD) {
+        ce::DWORD value = 0;
+        if (ce::SUCCEEDED(ce::RegistryGetDWORD(ce::HKEY_CURRENT_USER, setting.key, setting.name, &value)))
+            return std::to_string(value);
+        return ce::WideToUtf8(setting.absent);
+    }
+    std::u16string text(kSettingTextCapacity, u'\0');
+    if (ce::FAILED(ce::RegistryGetString(ce::HKEY_CURRENT_USER, setting.key, setting.name, text.data(),
+                                         kSettingTextCapacity)))
+        return ce::WideToUtf8(setting.absent);
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    return ce::WideToUtf8(text);
+}
+
 } // namespace
+
+ConsoleResult SettingsCommand(Console&, const Console::Args& args) {
+    if (args.size() != 1)
+        return Fail("settings takes no arguments.");
+    std::string text;
+    for (const OfferedSetting& setting : kOfferedSettings)
+        text += "HKCU " + Quoted(ce::WideToUtf8(setting.key)) + " " + ce::WideToUtf8(setting.name) + " " +
+                (setting.type == ce::REG_DWORD ? "dword" : "sz") + " " + Quoted(SettingValue(setting)) + "\n";
+    return Ok(text);
+}
 
 ConsoleResult ProfilesCommand(Console&, const Console::Args& args) {
     if (args.size() != 1)
@@ -247,9 +293,14 @@ ConsoleResult CitiesCommand(Console&, const Console::Args& args) {
 }
 
 void RegisterSettingsCommands(Console& console) {
-    console.Register("profiles", ProfilesCommand);
-    console.Register("profile", ProfileCommand);
-    console.Register("cities", CitiesCommand);
+    console.Register({"settings", "settings\nThe settings that the suite's own settings screens would write, one line "
+                                  "each: ROOT KEY NAME TYPE VALUE (the value a program takes while it is absent).",
+                      SettingsCommand});
+    console.Register({"profiles", "profiles\nThe profile files, one name per line.", ProfilesCommand});
+    console.Register({"profile", "profile show NAME\nThe text of a profile file.", ProfileCommand});
+    console.Register({"cities", "cities | cities add TITLE A|B KEY [PAGE-ADDRESS] | cities remove N\nThe favourite "
+                                "cities, one numbered line each; add one after the last; remove one.",
+                      CitiesCommand});
 }
 
 } // namespace travona

@@ -44,9 +44,10 @@ std::vector<std::pair<std::string, std::string>> TelephonyStatus(ce::Device& dev
 }
 
 void RegisterTelephonyCommands(Console& console) {
-    console.Register("call", CallCommand);
-    console.Register("answer", AnswerCommand);
-    console.Register("hangup", HangUpCommand);
+    console.Register({"call", "call NUMBER [NAME]\nA call from NUMBER rings, with the caller's NAME when known.",
+                      CallCommand});
+    console.Register({"answer", "answer\nThe ringing call is answered.", AnswerCommand});
+    console.Register({"hangup", "hangup\nThe caller hangs up, whether the call rings or is connected.", HangUpCommand});
     console.AddStatusSource(TelephonyStatus);
 }
 

@@ -80,7 +80,8 @@ void SeedWeatherLine(ce::Device& device) {
 }
 
 void RegisterWeatherLineCommands(Console& console) {
-    console.Register("weather", WeatherLineCommand);
+    console.Register({"weather", "weather ICON MIN MAX\nThe weather values that the lock screen's weather line shows.",
+                      WeatherLineCommand});
 }
 
 } // namespace travona

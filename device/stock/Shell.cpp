@@ -1,6 +1,7 @@
 #include "device/stock/Shell.h"
 
 #include "device/stock/PhoneProgram.h"
+#include "device/stock/SoftKeys.h"
 #include "device/stock/StandInLog.h"
 #include "device/stock/TaskbarStatus.h"
 #include "device/stock/StockPainting.h"
@@ -140,6 +141,8 @@ private:
                 if (const ce::HWND phone = ce::FindWindow(kPhoneCallClass, kPhoneCallTitle))
                     ce::PostMessage(phone, ce::WM_KEYDOWN, wParam, 1);
             }
+            if (IsSoftKey(static_cast<ce::UINT>(wParam)))
+                ForwardSoftKey(static_cast<ce::UINT>(wParam));
             return 0;
         case ce::WM_CLOSE:
             return 0;

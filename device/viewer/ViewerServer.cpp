@@ -1,5 +1,6 @@
 #include "device/viewer/ViewerServer.h"
 
+#include "device/console/Console.h"
 #include "device/viewer/PageAssets.h"
 #include "device/viewer/RequestGuard.h"
 #include "device/viewer/ViewerEndpoint.h"
@@ -70,6 +71,23 @@ std::optional<std::string> HostFileRefusal(const std::vector<std::string>& words
     if (word == "contact" && words.size() >= CONTACT_WITH_PICTURE)
         return "contact add reads a host picture file, which the viewer does not do; add it in a script.";
     return std::nullopt;
+}
+
+// "/NAME.html", "/NAME.css" or "/NAME.js": the page's modules and sheets by name, one level only;
+// only what is embedded is then found.
+bool IsPageFile(std::string_view path) {
+    if (path.size() < 2 || path.front() != '/')
+        return false;
+    const std::string_view name = path.substr(1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    const std::string_view extension = name.substr(dot);
+    if (extension != ".html" && extension != ".css" && extension != ".js")
+        return false;
+    return std::ranges::all_of(name.substr(0, dot), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
 }
 
 HttpResponse Answer(bool ok, const std::string& text, int status = HTTP_OK) {
@@ -165,7 +183,7 @@ HttpServer::Reply ViewerServer::Handle(const HttpRequest& request) {
         const auto& path = request.path();
         if (get && (path == "/" || path == "/index.html"))
             return ServePage("index.html");
-        if (get && (path == "/viewer.css" || path == "/viewer.js"))
+        if (get && IsPageFile(path))
             return ServePage(path.c_str() + 1);
         if (get && path == "/api/screen")
             return ServeScreen(request);
@@ -247,18 +265,53 @@ HttpServer::Reply ViewerServer::ServeScreen(const HttpRequest& request) {
 HttpResponse ViewerServer::ServeCommand(const HttpRequest& request) {
     const auto body = nlohmann::json::parse(request.body(), nullptr, false);
     const auto args = body.is_object() ? body.find("args") : body.end();
-    if (!body.is_object() || args == body.end() || !args->is_array() || args->empty() ||
-        !std::ranges::all_of(*args, [](const auto& arg) { return arg.is_string(); })) {
-        return Answer(false, "the request needs {\"args\": [\"command\", ...]} with the command's words.",
+    const auto line = body.is_object() ? body.find("line") : body.end();
+    std::vector<std::string> words;
+    if (line != body.end() && line->is_string() && args == body.end()) {
+        // A line as a person types it, split here by the console's own rules so that the page
+        // never reads the words differently from a script.
+        auto split = Console::SplitLine(line->template get<std::string>());
+        if (!split)
+            return Answer(false, "A quoted argument is not closed.");
+        if (split->empty())
+            return Answer(true, "");
+        words = std::move(*split);
+    } else if (args != body.end() && args->is_array() && !args->empty() &&
+               std::ranges::all_of(*args, [](const auto& arg) { return arg.is_string(); }) &&
+               line == body.end()) {
+        for (const auto& arg : *args)
+            words.push_back(arg.template get<std::string>());
+    } else {
+        return Answer(false,
+                      "the request needs {\"args\": [\"command\", ...]} with the command's words, or "
+                      "{\"line\": \"command ...\"}.",
                       HTTP_BAD_REQUEST);
     }
-    std::vector<std::string> words;
-    for (const auto& arg : *args)
-        words.push_back(arg.template get<std::string>());
     if (const auto refusal = HostFileRefusal(words))
         return Answer(false, *refusal);
     const auto result = m_backend.Execute(words);
-    return Answer(result.ok, result.text);
+    const auto split = body.find("split");
+    if (split == body.end() || !split->is_boolean() || !split->template get<bool>())
+        return Answer(result.ok, result.text);
+    // Listings whose lines are console words (`windows`, `cities`, `settings`): each line as its words,
+    // with the blanks it starts with, which `windows` indents by.
+    nlohmann::json lines = nlohmann::json::array();
+    std::size_t from = 0;
+    while (from < result.text.size()) {
+        auto end = result.text.find('\n', from);
+        if (end == std::string::npos)
+            end = result.text.size();
+        const std::string text = result.text.substr(from, end - from);
+        const auto indent = text.find_first_not_of(' ');
+        const auto lineWords = Console::SplitLine(text);
+        lines.push_back({{"indent", indent == std::string::npos ? 0 : indent},
+                         {"words", lineWords ? *lineWords : std::vector<std::string>{text}}});
+        from = end + 1;
+    }
+    HttpResponse response;
+    response.status = HTTP_OK;
+    response.SetContent(nlohmann::json{{"ok", result.ok}, {"text", result.text}, {"lines", lines}}.dump(), JSON);
+    return response;
 }
 
 } // namespace travona::viewer

@@ -3,11 +3,14 @@
 // and the console. Every request must carry this boot's token and name the viewer as its Host (and
 // Origin, when it has one); see RequestGuard.
 //
-//   GET  /?token=T, /viewer.css?token=T, /viewer.js?token=T   the page
+//   GET  /?token=T, /NAME.css?token=T, /NAME.js?token=T   the page and its modules
 //   GET  /api/screen?after=V          the screen as PNG once its version differs from V (at once
 //                                     without `after`), or 204 after a while with no change; headers
 //                                     X-Screen-Version, X-Screen-Width, X-Screen-Height
 //   POST /api/command {"args": [...]} one console command -> {"ok": bool, "text": "..."}
+//                     {"line": "..."} the same, split by the console's rules
+//                     "split": true   adds "lines": [{"indent": N, "words": [...]}, ...], the
+//                                     answer's lines read as console words
 // The API takes the token in the X-Travona-Token header only.
 
 #include "device/viewer/HttpServer.h"

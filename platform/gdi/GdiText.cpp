@@ -6,6 +6,7 @@
 #include "platform/user/Rect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 
@@ -19,6 +20,14 @@ constexpr WCHAR kLastChar = 0xFFFC;
 constexpr WCHAR kDefaultChar = 0x1F;
 constexpr WCHAR kBreakChar = 0x20;
 constexpr LONG kAspect = 96;
+
+// Text placed further out than this is off every surface; positions are held to it so that the sums
+// of a box's edges, line heights and advances stay far from int overflow.
+constexpr std::int64_t kFarthestPosition = std::int64_t{1} << 28;
+
+int Held(std::int64_t value) {
+    return static_cast<int>(std::clamp(value, -kFarthestPosition, kFarthestPosition));
+}
 
 std::u16string_view TextOf(LPCWSTR text, int count) {
     if (!text)
@@ -49,7 +58,8 @@ int DrawRun(Canvas& canvas, const DeviceContext::State& state, int x, int y, con
         if (const auto& bitmap = glyphs[i].bitmap) {
             const int left = origin.x + pen + bitmap->left;
             const int top = origin.y + baseline - bitmap->top;
-            canvas.BlendMap(left, top, bitmap->width, bitmap->rows, bitmap->coverage.data(), state.text_colour);
+            canvas.BlendMap(left, top, bitmap->width, bitmap->rows, bitmap->coverage.data(),
+                            state.text_colour);
         }
         if (!run.underlined.empty() && run.underlined[i])
             canvas.Fill(RECT{pen, baseline + m.underline_offset, pen + advance,
@@ -139,13 +149,13 @@ int DrawText(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     FontStrike& strike = *state.font->strike();
     const FontMetrics& m = strike.metrics();
     const int lineHeight = m.height + ((format & DT_EXTERNALLEADING) ? m.external_leading : 0);
-    const RECT box = *rect;
+    const RECT box{Held(rect->left), Held(rect->top), Held(rect->right), Held(rect->bottom)};
     const TextLayout layout(units, format, box.right - box.left,
                             [&strike](std::u32string_view s) { return strike.Advances(s); });
-    const int total = lineHeight * static_cast<int>(layout.lines().size());
+    const int total = Held(std::int64_t{lineHeight} * static_cast<std::int64_t>(layout.lines().size()));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + layout.width();
-        rect->bottom = rect->top + total;
+        rect->right = Held(std::int64_t{box.left} + layout.width());
+        rect->bottom = Held(std::int64_t{box.top} + total);
         return total;
     }
     int y = box.top;
@@ -160,16 +170,17 @@ int DrawText(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     for (const TextLine& line : layout.lines()) {
         int x = box.left;
         if (format & DT_CENTER)
-            x = box.left + (box.right - box.left - line.width) / 2;
+            x = Held(box.left + (std::int64_t{box.right} - box.left - line.width) / 2);
         else if (format & DT_RIGHT)
-            x = box.right - line.width;
+            x = Held(std::int64_t{box.right} - line.width);
         if (state.background_mode == OPAQUE)
-            canvas.Fill(RECT{x, y, x + line.width, y + m.height}, state.background_colour);
+            canvas.Fill(RECT{x, y, Held(std::int64_t{x} + line.width), Held(std::int64_t{y} + m.height)},
+                        state.background_colour);
         DrawRun(canvas, state, x, y, Run{line.text, line.underlined});
-        y += lineHeight;
+        y = Held(std::int64_t{y} + lineHeight);
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
-        return first + total - box.top;
+        return Held(std::int64_t{first} + total - box.top);
     return total;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kernel/Kernel.h"
 
 #include "platform/kernel/Device.h"
+#include "platform/kernel/ProcessModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,12 +32,6 @@ private:
     std::shared_ptr<Thread> m_thread;
 };
 
-class SnapshotObject final : public KernelObject {
-public:
-    std::vector<PROCESSENTRY32> entries;
-    std::size_t next = 0;
-};
-
 // Pseudo handles that stand for the caller's own process and thread.
 constexpr HANDLE kCurrentProcess{0xFFFFFFFFu - 1};
 constexpr HANDLE kCurrentThread{0xFFFFFFFFu - 2};
@@ -45,12 +40,6 @@ std::optional<std::uint64_t> DeadlineAfter(DWORD milliseconds) {
     if (milliseconds == INFINITE)
         return std::nullopt;
     return CurrentDevice().clock().Ticks() + milliseconds;
-}
-
-void CopyName(const std::u16string& from, WCHAR* to, std::size_t capacity) {
-    const std::size_t n = std::min(from.size(), capacity - 1);
-    std::copy_n(from.begin(), n, to);
-    to[n] = 0;
 }
 
 } // namespace
@@ -69,8 +58,9 @@ BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void*, void*, B
         return FALSE;
     }
     Device& device = CurrentDevice();
-    DWORD error = 0;
-    auto process = device.StartProcess(applicationName, commandLine ? commandLine : u"", &error);
+    DWORD error = ERROR_FILE_NOT_FOUND;
+    const std::u16string path = ResolveProgramPath(applicationName);
+    auto process = path.empty() ? nullptr : device.StartProcess(path, commandLine ? commandLine : u"", &error);
     if (!process) {
         SetLastError(error);
         return FALSE;
@@ -158,6 +148,15 @@ DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
     return n;
 }
 
+std::shared_ptr<Process> ProcessOfHandle(HANDLE handle) {
+    Device& device = CurrentDevice();
+    if (handle == kCurrentProcess)
+        return device.FindProcess(CurrentProcess().id());
+    std::lock_guard guard(device.lock());
+    auto object = std::dynamic_pointer_cast<ProcessHandleObject>(device.Object(handle));
+    return object ? object->process() : nullptr;
+}
+
 HMODULE GetModuleHandle(LPCWSTR name) { return name ? HMODULE{} : CurrentProcess().instance(); }
 
 HANDLE CreateThread(void*, DWORD, LPTHREAD_START_ROUTINE start, void* parameter, DWORD, DWORD* threadId) {
@@ -195,7 +194,42 @@ BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
     return TRUE;
 }
 
-BOOL SetThreadPriority(HANDLE, int) { return TRUE; }
+namespace {
+// Lock held.
+Thread* ThreadOfHandle(Device& device, HANDLE handle) {
+    if (handle == kCurrentThread)
+        return &CurrentThread();
+    auto object = std::dynamic_pointer_cast<ThreadHandleObject>(device.Object(handle));
+    return object ? object->thread().get() : nullptr;
+}
+} // namespace
+
+BOOL SetThreadPriority(HANDLE handle, int priority) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    Thread* thread = ThreadOfHandle(device, handle);
+    if (!thread) {
+        CurrentThread().last_error = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    if (priority < THREAD_PRIORITY_TIME_CRITICAL || priority > THREAD_PRIORITY_IDLE) {
+        CurrentThread().last_error = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    thread->priority = priority;
+    return TRUE;
+}
+
+int GetThreadPriority(HANDLE handle) {
+    Device& device = CurrentDevice();
+    std::lock_guard guard(device.lock());
+    Thread* thread = ThreadOfHandle(device, handle);
+    if (!thread) {
+        CurrentThread().last_error = ERROR_INVALID_HANDLE;
+        return THREAD_PRIORITY_ERROR_RETURN;
+    }
+    return thread->priority;
+}
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS) {
@@ -368,40 +402,5 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
-    auto snapshot = std::make_shared<SnapshotObject>();
-    if (flags & TH32CS_SNAPPROCESS) {
-        for (const auto& process : CurrentDevice().Processes()) {
-            PROCESSENTRY32 entry;
-            entry.th32ProcessID = process->id();
-            entry.cntThreads = static_cast<DWORD>(process->live_threads);
-            CopyName(process->exe_name(), entry.szExeFile, std::size(entry.szExeFile));
-            snapshot->entries.push_back(entry);
-        }
-    }
-    return CurrentDevice().AddHandle(snapshot);
-}
-
-namespace {
-BOOL NextSnapshotEntry(HANDLE handle, PROCESSENTRY32* entry, bool first) {
-    Device& device = CurrentDevice();
-    std::lock_guard guard(device.lock());
-    auto snapshot = std::dynamic_pointer_cast<SnapshotObject>(device.Object(handle));
-    if (!snapshot || !entry || entry->dwSize < sizeof(PROCESSENTRY32))
-        return FALSE;
-    if (first)
-        snapshot->next = 0;
-    if (snapshot->next >= snapshot->entries.size()) {
-        CurrentThread().last_error = ERROR_NO_MORE_FILES;
-        return FALSE;
-    }
-    *entry = snapshot->entries[snapshot->next++];
-    return TRUE;
-}
-} // namespace
-
-BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry) { return NextSnapshotEntry(snapshot, entry, true); }
-BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) { return NextSnapshotEntry(snapshot, entry, false); }
-BOOL CloseToolhelp32Snapshot(HANDLE snapshot) { return CloseHandle(snapshot); }
 
 } // namespace ce

@@ -2,6 +2,7 @@
 // Processes, threads, waits, events, mutexes, time and process snapshots: the kernel's calls as the
 // programs make them, each on the calling thread's device.
 
+#include "platform/kernel/Toolhelp.h"
 #include "platform/kernel/Types.h"
 
 #include <functional>
@@ -45,12 +46,22 @@ HANDLE CreateThread(void* attributes, DWORD stackSize, LPTHREAD_START_ROUTINE st
                     DWORD creationFlags, DWORD* threadId);
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
-BOOL SetThreadPriority(HANDLE thread, int priority);
 HANDLE GetCurrentThread();
-inline constexpr int THREAD_PRIORITY_NORMAL = 0;
-inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
-inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
-inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
+// Thread priorities as the phone numbers them: 0 is the most urgent, 7 the idle level. The device
+// records a thread's priority (toolhelp shows it) but schedules every thread as the host does.
+inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 0;
+inline constexpr int THREAD_PRIORITY_HIGHEST = 1;
+inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 2;
+inline constexpr int THREAD_PRIORITY_NORMAL = 3;
+inline constexpr int THREAD_PRIORITY_BELOW_NORMAL = 4;
+inline constexpr int THREAD_PRIORITY_LOWEST = 5;
+inline constexpr int THREAD_PRIORITY_ABOVE_IDLE = 6;
+inline constexpr int THREAD_PRIORITY_IDLE = 7;
+inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+// FALSE for a bad handle or a priority outside 0..7. GetThreadPriority answers
+// THREAD_PRIORITY_ERROR_RETURN for a bad handle. The pseudo handle GetCurrentThread() works for both.
+BOOL SetThreadPriority(HANDLE thread, int priority);
+int GetThreadPriority(HANDLE thread);
 
 // Waits and synchronisation.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
@@ -72,27 +83,5 @@ BOOL SetLocalTime(const SYSTEMTIME* time);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime);
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
-
-// Process snapshots.
-inline constexpr DWORD TH32CS_SNAPPROCESS = 0x00000002;
-inline constexpr DWORD TH32CS_SNAPNOHEAPS = 0x40000000;
-struct PROCESSENTRY32 {
-    DWORD dwSize = sizeof(PROCESSENTRY32);
-    DWORD cntUsage = 0;
-    DWORD th32ProcessID = 0;
-    DWORD th32DefaultHeapID = 0;
-    DWORD th32ModuleID = 0;
-    DWORD cntThreads = 0;
-    DWORD th32ParentProcessID = 0;
-    LONG pcPriClassBase = 0;
-    DWORD dwFlags = 0;
-    WCHAR szExeFile[260] = {}; // the image file's name, without its folder
-    DWORD th32MemoryBase = 0;
-    DWORD th32AccessKey = 0;
-};
-HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
-BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry);
-BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry);
-BOOL CloseToolhelp32Snapshot(HANDLE snapshot);
 
 } // namespace ce

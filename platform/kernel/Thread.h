@@ -43,6 +43,7 @@ public:
     bool ended = false;
     DWORD exit_code = 259; // STILL_ACTIVE
     DWORD last_error = 0;
+    int priority = 3; // THREAD_PRIORITY_NORMAL
     WakeSignal signal; // what the thread sleeps on in Device::Block
     std::unique_ptr<ThreadMessages> messages;
     std::vector<std::shared_ptr<KernelObject>> owned_mutexes;

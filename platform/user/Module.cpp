@@ -3,6 +3,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/LibraryImages.h"
 #include "platform/user/WindowLock.h"
 
 #include <string_view>
@@ -16,14 +17,15 @@ constexpr HMODULE kCoreDll{0x7C000001u};
 HMODULE LoadLibrary(LPCWSTR name) {
     if (name && FileSystem::NamesEqual(name, u"coredll.dll"))
         return kCoreDll;
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return HMODULE{};
+    return LoadLibraryImage(name);
 }
 
-BOOL FreeLibrary(HMODULE module) { return module == kCoreDll; }
+BOOL FreeLibrary(HMODULE module) { return module == kCoreDll ? TRUE : FreeLibraryImage(module); }
 
 FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
-    if (module != kCoreDll || !name)
+    if (module != kCoreDll)
+        return LibraryImageProcAddress(module, name);
+    if (!name)
         return nullptr;
     if (std::u16string_view(name) == u"UnregisterFunc1")
         return reinterpret_cast<FARPROC>(&UnregisterFunc1);

@@ -1,8 +1,11 @@
-// The viewer in a real browser: boots a phone in a fresh root, opens the address it prints in headless
-// Chromium, sees the lock screen, uses a control and sees the screen change (the battery, which the
-// lock screen shows), unlocks the phone by dragging the knob with the mouse, applies and checks a
-// profile and edits the favourite cities in the settings panel, and checks that requests without the
-// token are refused.
+// The viewer in a real browser at 1280x800: boots a phone in a fresh root, opens the address it prints
+// in headless Chromium, sees the lock screen with the whole phone in view, uses a control and sees the
+// screen change (the battery, which the lock screen shows) while the phone stays in view, saves a
+// screenshot, unlocks the phone by dragging the knob with the mouse, presses hardware buttons from the
+// page and the keyboard, opens a program, applies and checks a profile (and reads its answer in the
+// Messages panel), edits the favourite cities, receives an SMS and plugs the charger in from the
+// controls, answers and ends a call with Talk and End, sees the screen go dark on suspend and come
+// back on wake, uses the console panel, and checks that requests without the token are refused.
 //
 //   node --test viewer.test.mjs
 //
@@ -17,7 +20,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -31,6 +34,7 @@ const BOOT_TIMEOUT_MS = 30000;
 const CHANGE_TIMEOUT_MS = 15000;
 const EXIT_TIMEOUT_MS = 10000;
 const DRAG_STEPS = 20;
+const VIEWPORT = { width: 1280, height: 800 };
 
 // How each phone is started and where its knob lies. Both print the address to open as a line.
 const PHONES = {
@@ -110,7 +114,8 @@ async function lockWindowShown() {
   return /" visible /.test(line);
 }
 
-// The picture the page shows: its address, size and a digest of its pixels as the browser decoded them.
+// The picture the page shows: its address, size, a digest of its pixels as the browser decoded them
+// and how bright it is.
 async function shownScreen() {
   return page.evaluate(async () => {
     const img = document.getElementById("screen");
@@ -131,8 +136,14 @@ async function shownScreen() {
       context.drawImage(img, 0, 0);
       const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
       let digest = 0x811c9dc5;
-      for (let i = 0; i < data.length; i++) digest = Math.imul(digest ^ data[i], 0x01000193) >>> 0;
-      return { src, width: img.naturalWidth, height: img.naturalHeight, pixels: digest };
+      let sum = 0;
+      for (let i = 0; i < data.length; i++) {
+        digest = Math.imul(digest ^ data[i], 0x01000193) >>> 0;
+        if (i % 4 !== 3) sum += data[i];
+      }
+      // The mean of every colour byte, 0 (black) to 255 (white).
+      const mean = sum / ((data.length / 4) * 3);
+      return { src, width: img.naturalWidth, height: img.naturalHeight, pixels: digest, mean };
     }
   });
 }
@@ -141,6 +152,13 @@ async function waitForNewScreen(previous) {
   await page.waitForFunction((src) => document.getElementById("screen").src !== src, previous.src,
     { timeout: CHANGE_TIMEOUT_MS });
   return shownScreen();
+}
+
+// The element's box lies wholly inside the window.
+async function inView(selector) {
+  const box = await page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is not shown`);
+  return box.x >= 0 && box.y >= 0 && box.x + box.width <= VIEWPORT.width && box.y + box.height <= VIEWPORT.height;
 }
 
 async function until(condition, what) {
@@ -163,7 +181,7 @@ before(async () => {
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync"],
   });
-  page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  page = await browser.newPage({ viewport: VIEWPORT, acceptDownloads: true });
   page.on("pageerror", (error) => pageErrors.push(error));
 });
 
@@ -192,6 +210,18 @@ test("the page shows the phone's screen at its size", async () => {
   if (process.env.TRAVONA_SCREENSHOT) await page.screenshot({ path: process.env.TRAVONA_SCREENSHOT });
 });
 
+test("Fit shows the whole phone, buttons included, in the window", async () => {
+  assert.equal(await page.locator("#zoom").inputValue(), "fit");
+  for (const selector of ["#screen", "#bezel", 'button[data-vk="0x73"]']) assert.ok(await inView(selector), selector);
+  // Fit is not just any size that fits: half a step more would not.
+  const box = await page.locator("#screen").boundingBox();
+  const screen = await shownScreen();
+  const bezel = await page.locator("#bezel").boundingBox();
+  const scale = box.height / screen.height;
+  assert.ok(bezel.y + bezel.height + (screen.height * 0.5) > VIEWPORT.height || scale >= 4,
+    `the phone fits at ${scale}x with room for more`);
+});
+
 test("setting the battery in the controls changes the screen", async () => {
   const before = await shownScreen();
   await page.locator('[data-tab="controls"]').click();
@@ -202,6 +232,40 @@ test("setting the battery in the controls changes the screen", async () => {
   await until(async () => /^battery 81$/m.test((await command("status")).text), "status reports battery 81");
   await page.waitForFunction(() => document.getElementById("battery-value").textContent === "81 %");
 });
+
+test("the phone stays in view while a control further down is used", async () => {
+  const before = await shownScreen();
+  const set = page.locator("#weather-form").getByRole("button", { name: "Set" });
+  await page.locator("#weather-icon").fill("5");
+  await page.locator("#weather-min").fill("1");
+  await page.locator("#weather-max").fill("9");
+  await set.click();
+  assert.ok(await inView("#weather-form button[type=submit]"), "the Set button is out of view");
+  assert.ok(await inView("#screen"), "the screen scrolled out of view");
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  await until(async () => /\bweather 5 1 9\b/.test(await page.locator("#answer").textContent()), "the answer shows");
+  assert.ok(before.src, "the screen was shown");
+});
+
+test("a refusal shows its reason first, whole, and the screenshot button saves the picture",
+  { skip: phoneKind === "fake" && "the fake phone has no clock" }, async () => {
+    await page.locator("#power-flags").fill("not-a-number");
+    await page.locator("#power-form").getByRole("button", { name: "Send" }).click();
+    const footer = page.locator("#answer");
+    await until(async () => (await footer.getAttribute("class"))?.includes("failed"), "the refusal shows");
+    assert.match(await footer.textContent(), /^\u2717 power takes .* \u2014 power not-a-number/);
+    assert.ok(await footer.evaluate((f) => f.scrollWidth <= f.clientWidth), "the refusal is cut off");
+    await page.locator("#power-flags").fill("0x12010000");
+
+    const shown = await shownScreen();
+    const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#screenshot").click()]);
+    const clock = (await command("clock")).text.trim().slice(0, 13);
+    assert.match(download.suggestedFilename(), /^travona-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$/);
+    assert.ok(download.suggestedFilename().startsWith("travona-" + clock), download.suggestedFilename());
+    const png = readFileSync(await download.path());
+    assert.equal(png.subarray(1, 4).toString(), "PNG");
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [shown.width, shown.height]);
+  });
 
 test("dragging the knob with the mouse unlocks the phone", async () => {
   assert.equal(knob.length, 4, "TRAVONA_KNOB takes X0,Y0,X1,Y1");
@@ -217,15 +281,33 @@ test("dragging the knob with the mouse unlocks the phone", async () => {
   assert.notEqual(after.pixels, before.pixels, "the screen's pixels did not change");
 });
 
-test("a hardware button sends its key", { skip: phoneKind !== "fake" && "the fake phone records keys" },
+test("hardware buttons and their keyboard keys press the phone's keys with the same answer", async () => {
+  const footer = page.locator("#answer");
+  await page.locator('button[data-vk="0xC1"]').click();
+  await until(async () => (await footer.textContent()) === "\u2713 key 0xC1", "the button's key is answered");
+  await page.locator("#screen").focus();
+  await page.keyboard.press("F1");
+  await until(async () => (await footer.textContent()) === "\u2713 key 0x70", "F1 is answered as Soft 1 is");
+  if (phoneKind === "fake") {
+    const received = (await command("received")).text.split("\n");
+    assert.ok(received.includes("key 0xC1") && received.includes("key 0x70"), received.join("\n"));
+  }
+});
+
+test("a program from the device opens from the controls", { skip: phoneKind === "fake" && "the fake phone has none" },
   async () => {
-    await page.locator('button[data-vk="0xC1"]').click();
-    await until(async () => (await command("received")).text.split("\n").includes("key 0xC1"), "key 0xC1 arrives");
+    await page.locator('[data-tab="controls"]').click();
+    const program = page.locator("#program");
+    await until(async () => (await program.locator("option").count()) > 0, "the programs are listed");
+    await program.selectOption("\\Windows\\tmail.exe");
+    await page.locator("#program-form").getByRole("button", { name: "Open" }).click();
+    await until(async () => /\svisible \S+ tmail\.exe$/m.test((await command("windows")).text), "tmail shows a window");
   });
 
 test("the settings panel writes the lock screen's values", async () => {
   await page.locator('[data-tab="settings"]').click();
-  const box = page.locator('[data-setting="Lockveil:PromptAfterWakeUp"]');
+  const box = page.locator('[data-setting="PromptAfterWakeUp"]');
+  await until(async () => !(await box.isDisabled()), "the phone names the setting");
   await box.check();
   await until(async () => {
     const answer = await command("reg", "get", "HKCU", "Software\\Halvora\\Travona\\Lockveil", "PromptAfterWakeUp");
@@ -244,6 +326,10 @@ test("the settings panel applies and checks a profile and edits the favourite ci
     assert.equal(mode.text.trim(), "2");
     await silent.getByRole("button", { name: "Check" }).click();
     await until(async () => (await answer.textContent()) === "matches", "the phone matches Silent");
+    await page.locator('[data-tab="messages"]').click();
+    await until(async () => (await page.locator("#messages-table td.meaning").allTextContents())
+      .includes("Profilix: the phone matches the profile"), "the Messages panel says what 1131 0 0 means");
+    await page.locator('[data-tab="settings"]').click();
 
     await page.locator("#city-title").fill("New York");
     await page.locator("#city-key").fill("27612");
@@ -251,6 +337,67 @@ test("the settings panel applies and checks a profile and edits the favourite ci
     await until(async () => (await command("cities")).text === '1 "New York" A 27612\n', "the city is in the list");
     await page.locator('#cities-table tr[data-city="27612"]').getByRole("button", { name: "Remove" }).click();
     await until(async () => (await command("cities")).text === "", "the city is gone from the list");
+  });
+
+test("a new SMS and the charger from the controls", { skip: phoneKind === "fake" && "the fake phone has no inbox" },
+  async () => {
+    await page.locator('[data-tab="controls"]').click();
+    const unread = Number(/^sms (\d+)$/m.exec((await command("status")).text)[1]);
+    await page.locator("#sms-number").fill("+15550123");
+    await page.locator("#sms-text").fill("Dinner at eight?");
+    await page.locator("#sms-form").getByRole("button", { name: "Receive" }).click();
+    await until(async () => new RegExp(`^sms ${unread + 1}$`, "m").test((await command("status")).text),
+      "the unread count went up");
+    await page.locator('#charger [data-value="on"]').click();
+    await until(async () => /^ac on$/m.test((await command("status")).text), "the charger is plugged in");
+    await until(async () => (await page.locator('#charger [data-value="on"]').getAttribute("class"))?.includes("current"),
+      "Plugged in is shown as current");
+    await page.locator('#charger [data-value="off"]').click();
+    await until(async () => /^ac off$/m.test((await command("status")).text), "the charger is unplugged");
+  });
+
+test("Talk answers a ringing call and End ends it", { skip: phoneKind === "fake" && "the fake phone has no calls" },
+  async () => {
+    assert.ok((await command("call", "+15550100", "Ann Smith")).ok);
+    await until(async () => /^call ringing$/m.test((await command("status")).text), "the call rings");
+    await page.locator('button[data-vk="0x72"]').click();
+    await until(async () => /^call connected$/m.test((await command("status")).text), "Talk answered the call");
+    await page.locator("#screen").focus();
+    await page.keyboard.press("F4");
+    await until(async () => /^call none$/m.test((await command("status")).text), "F4 ended the call");
+  });
+
+test("suspend darkens the screen and wake brings it back",
+  { skip: phoneKind === "fake" && "the fake phone has no display to turn off" }, async () => {
+    await page.locator('[data-tab="controls"]').click();
+    const lit = await shownScreen();
+    await page.locator('button[data-command="power 0x00200000 suspend"]').click();
+    let dark = await waitForNewScreen(lit);
+    // The display is off: black, whatever the windows hold.
+    await until(async () => (dark = await shownScreen()).mean < 1, "the screen went dark");
+    assert.ok(lit.mean > 10, "the screen was lit before");
+    await page.locator('button[data-command="power 0x00010000 on"]').click();
+    await waitForNewScreen(dark);
+    await until(async () => (await shownScreen()).mean > 10, "the screen is lit again");
+    // The settings test asked for the lock screen after a wake-up.
+    assert.ok(await lockWindowShown(), "the lock screen is not back after the wake-up");
+  });
+
+test("the console panel runs typed lines and tells a refusal from an answer",
+  { skip: phoneKind === "fake" && "the fake phone has no help" }, async () => {
+    await page.locator('[data-tab="console"]').click();
+    const input = page.locator("#console-input");
+    const log = page.locator("#console-output");
+    for (const line of ["help tap", "frobnicate", 'start "unclosed']) {
+      await input.fill(line);
+      await input.press("Enter");
+    }
+    await until(async () => (await log.locator(".error").count()) === 2, "both refusals show");
+    assert.match(await log.locator(".answer").first().textContent(), /^tap X Y\n/);
+    assert.deepEqual(await log.locator(".error").allTextContents(), [
+      '\u2717 Unknown console command "frobnicate"; help lists them.',
+      "\u2717 A quoted argument is not closed.",
+    ]);
   });
 
 test("requests without the token or from elsewhere are refused", async () => {

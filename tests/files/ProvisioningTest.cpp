@@ -35,7 +35,9 @@ TEST_F(ProvisioningTest, MakesTheStockFoldersProgramsAndSettings) {
     EXPECT_EQ(Read("Program Files/Travona/Swipedeck.exe"), "TRAVONA-IMAGE swipedeck\r\n");
     EXPECT_EQ(Read("Windows/shell32.exe"), "TRAVONA-IMAGE shell32\r\n");
     EXPECT_EQ(Read("Windows/ctlpnl.exe"), "TRAVONA-IMAGE ctlpnl\r\n");
-    EXPECT_EQ(travona::StockPrograms().size(), 13u);
+    EXPECT_EQ(Read("Windows/phone.dll"), "TRAVONA-IMAGE phone\r\n");
+    EXPECT_EQ(Read("Windows/Start Menu/Programs/Taskwarden.lnk"), "39#\"\\Program Files\\Travona\\Taskwarden.exe\"\r\n");
+    EXPECT_EQ(travona::StockPrograms().size(), 24u);
     EXPECT_EQ(ScratchRoot::Read(root.path() / "device.ini"), "screen=240x320\ncodepage=1252\n");
 }
 

@@ -98,6 +98,25 @@ TEST_F(AppointmentLine, EveryLockDownLooksForTheNextAppointmentAgain) {
     EXPECT_EQ(Region(kAppointmentTimeBox), Start(u"3/8/2009 - 0:30 AM"));
 }
 
+TEST_F(AppointmentLine, WhileLockedTheLineFollowsTheCalendarAndTheSettingWithinAMinute) {
+    StartLocked();
+    Console("appointment 2009-03-07T10:30:00 Standup");
+    Step(61000); // the calendar tells no one; the clock timer's first look in the next minute looks again
+    EXPECT_EQ(Region(kAppointmentTextBox), Subject(u"Standup"));
+    EXPECT_EQ(Region(kAppointmentTimeBox), Start(u"3/7/2009 - 10:30 AM"));
+    // Begun, it is no longer the next one.
+    Step(31 * 60000);
+    EXPECT_EQ(Region(kAppointmentTextBox), Subject(u"No Coming Appointment"));
+
+    // The setting shows at once, both ways.
+    SetRegDword(ce::HKEY_CURRENT_USER, travona::kLockveilKey, travona::kShowNearestAppointmentValue, 0);
+    Idle();
+    EXPECT_EQ(Region(kAppointmentTextBox), Subject(u""));
+    SetRegDword(ce::HKEY_CURRENT_USER, travona::kLockveilKey, travona::kShowNearestAppointmentValue, 1);
+    Idle();
+    EXPECT_EQ(Region(kAppointmentTextBox), Subject(u"No Coming Appointment"));
+}
+
 TEST_F(AppointmentLine, ACalendarOfMoreThan255ItemsIsReadToItsEnd) {
     for (int day = 0; day < 300; ++day)
         Console("appointment 2008-" + std::string(day < 150 ? "01" : "02") + "-01T09:00:00 Old" +
@@ -207,17 +226,48 @@ TEST_F(WeatherLineTest, AMaskedIconIsBlendedOverTheBackground) {
     EXPECT_EQ(Pixel(kWeatherIconBox.left + kWeatherIconSize - 3, kWeatherIconBox.top + 5), kOpaqueIcon3);
 }
 
-TEST_F(WeatherLineTest, AChangeOfTheValuesShowsAtTheNextPaint) {
+TEST_F(WeatherLineTest, AChangeOfTheValuesShowsAtOnce) {
     Console("weather 2 1 4");
     StartLocked();
     Console("weather 0 1 4");
-    {
-        ce::Device::HostScope scope(device());
-        ce::InvalidateRect(LockWindow(), nullptr, ce::FALSE);
-    }
     Idle();
     EXPECT_EQ(IconPixel(), kWeatherIcon0);
     EXPECT_EQ(Region(kWeatherTextBox), Temperatures(u""));
+    Console("weather 2 5 19");
+    Idle();
+    EXPECT_EQ(IconPixel(), kWeatherIcon2);
+    EXPECT_EQ(Region(kWeatherTextBox), Temperatures(u"5/19"));
+}
+
+TEST_F(WeatherLineTest, TheSettingShowsAtOnceBothWays) {
+    Console("weather 2 1 4");
+    StartLocked();
+    SetRegDword(ce::HKEY_CURRENT_USER, travona::kLockveilKey, travona::kShowWeatherValue, 0);
+    Idle();
+    EXPECT_EQ(IconPixel(), skin::kBackground);
+    EXPECT_EQ(Region(kWeatherTextBox), Temperatures(u""));
+    SetRegDword(ce::HKEY_CURRENT_USER, travona::kLockveilKey, travona::kShowWeatherValue, 1);
+    Idle();
+    EXPECT_EQ(IconPixel(), kWeatherIcon2);
+    EXPECT_EQ(Region(kWeatherTextBox), Temperatures(u"1/4"));
+}
+
+TEST_F(WeatherLineTest, ThePackIsResolvedAgainOnAChangeOfTheValuesAndAtLockDown) {
+    Console("weather 2 1 4");
+    StartLocked();
+    // The skin index now names another pack, whose picture 2 is the signal icon.
+    WriteFile(u"\\Program Files\\Travona\\interfaces\\Default.inf",
+              ";240x320\nSettings=panels.pak\nWeather=panels.pak\n");
+    Console("weather 2 1 5");
+    Idle();
+    EXPECT_EQ(IconPixel(), skin::kSignalIcon);
+
+    WriteFile(u"\\Program Files\\Travona\\interfaces\\Default.inf",
+              ";240x320\nSettings=panels.pak\nWeather=weather.pak\n");
+    Unlock();
+    Send(travona::LSM_SHOW);
+    Step();
+    EXPECT_EQ(IconPixel(), kWeatherIcon2);
 }
 
 TEST_F(WeatherLineTest, ShowWeatherOffLeavesTheLineOut) {

@@ -36,12 +36,14 @@ std::vector<std::uint8_t> SolidPicture(int width, int height, ce::COLORREF colou
 }
 
 void Add(travona::skinart::ImagePackWriter& pack, std::int32_t id, int width, int height, ce::COLORREF colour,
-         std::optional<ce::COLORREF> topLeft = std::nullopt) {
+         std::optional<ce::COLORREF> topLeft = std::nullopt,
+         std::optional<std::vector<std::uint8_t>> mask = std::nullopt) {
     travona::skinart::PackPicture picture;
     picture.id = id;
     picture.width = width;
     picture.height = height;
     picture.png = SolidPicture(width, height, colour, topLeft);
+    picture.mask = std::move(mask);
     pack.Add(std::move(picture));
 }
 
@@ -106,6 +108,10 @@ void LockFixture::WriteSkin() {
     WriteFile(std::u16string(kInterfaces) + u"Default.inf", ";240x320\nSettings=test.pak\n");
     WriteLayout(u"240x320.inf", PortraitLayout());
     WriteLayout(u"320x240.inf", LandscapeLayout());
+    WritePack();
+}
+
+void LockFixture::WritePack(std::optional<std::vector<std::uint8_t>> knobMask) {
     travona::skinart::ImagePackWriter pack;
     Add(pack, 0, 40, 14, skin::kBatteryFrame);
     Add(pack, 1, skin::kBatteryBarWidth, 10, skin::kBatteryBar);
@@ -120,7 +126,7 @@ void LockFixture::WriteSkin() {
     Add(pack, 21, 10, 10, ce::RGB(0x10, 0x80, 0xF0));
     Add(pack, 22, 10, 10, ce::RGB(0x80, 0x10, 0xF0));
     Add(pack, 23, 10, 10, ce::RGB(0xF0, 0x10, 0x80));
-    Add(pack, 25, skin::kKnobWidth, skin::kKnobHeight, skin::kKnob, skin::kKnobKey);
+    Add(pack, 25, skin::kKnobWidth, skin::kKnobHeight, skin::kKnob, skin::kKnobKey, std::move(knobMask));
     Add(pack, 308, 320, 4, skin::kLandscapeSeparator);
     Add(pack, 309, 320, 240, skin::kLandscapeBackground);
     const auto bytes = pack.Bytes();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ protected:
 
     // The layout files and pack of the test skin; a test may replace a layout before starting.
     void WriteLayout(const std::u16string& name, const std::string& text);
+    // The test skin's pack again, the knob with these bytes as its compressed mask.
+    void WritePack(std::optional<std::vector<std::uint8_t>> knobMask = std::nullopt);
     static std::string PortraitLayout();
 
 private:

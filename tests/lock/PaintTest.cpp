@@ -170,6 +170,35 @@ TEST_F(LockPaint, DateReadsWeekdayMonthAndDay) {
                                                ce::FW_NORMAL, ce::CLEARTYPE_QUALITY, kCentred));
 }
 
+TEST_F(LockPaint, TheDateFollowsTheDayAcrossMidnightAndWhenTheClockIsSet) {
+    StartLocked();
+    Console("clock 2009-03-07T23:59:50");
+    Step(700);
+    Step(11000); // past midnight
+    EXPECT_EQ(Region(skin::kDay), ExpectedText(u"Sunday March 8", skin::kDay, skin::kBackground, -15,
+                                               ce::FW_NORMAL, ce::CLEARTYPE_QUALITY, kCentred));
+    Console("clock 2009-03-10T00:00:05");
+    Step(700);
+    EXPECT_EQ(Region(skin::kDay), ExpectedText(u"Tuesday March 10", skin::kDay, skin::kBackground, -15,
+                                               ce::FW_NORMAL, ce::CLEARTYPE_QUALITY, kCentred));
+}
+
+// Any number a layout file can hold: the screen is painted (here black, as every element lies far
+// off it) and the sanitizers find no overflow on the way.
+TEST_F(LockPaint, ExtremeLayoutNumbersArePaintedWithoutOverflow) {
+    std::string layout;
+    for (const char* key : {"BATTERYLIFEPERCENT", "BATTERYLIFEPERCENTTEXT", "PHONESIFNALICON",
+                            "PHONESIGNALSTRENGTH1", "PHONESIGNALSTRENGTH5", "BACKGRND", "NUMBERHOUR1",
+                            "NUMBERMINUTE2", "DAY", "NEWEMAILTEXT", "SLIDEBAR"})
+        layout += std::string(key) + "=2147483647,2147483647,2147483647,2147483647\n";
+    layout += "FIRSTLINE=-2147483648,-2147483648,2147483647,2147483647\n";
+    layout += "SECONDLINE=-2147483648,-2147483648,-2147483648,-2147483648\n";
+    WriteLayout(u"240x320.inf", layout);
+    StartLocked();
+    EXPECT_TRUE(LockShown());
+    EXPECT_EQ(Pixel(120, 200), kBlack);
+}
+
 TEST_F(LockPaint, CountsOfZeroStillDrawTheirNumber) {
     StartLocked();
     EXPECT_EQ(Region(skin::kEmailText), CounterText(u"0", skin::kEmailText));

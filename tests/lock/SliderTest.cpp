@@ -5,6 +5,8 @@
 
 #include "lock/Slider.h"
 
+#include <algorithm>
+
 namespace lockveil::testing {
 namespace {
 
@@ -100,6 +102,60 @@ TEST_F(LockSlider, PressOutsideTheKnobDoesNotDrag) {
     EXPECT_TRUE(LockShown());
     EXPECT_EQ(KnobLeft(), skin::kSlideBar.left);
 }
+
+// The caption is white text laid over the strip by its coverage: every pixel of its box is the
+// strip's colour lifted towards white by one amount in all three channels, so no edge is tinted.
+TEST_F(LockSlider, TheCaptionHasNoFringeAndFadesOutByTheMiddle) {
+    StartLocked();
+    const ce::RECT caption{skin::kSlideBar.left + skin::kKnobWidth + 5, skin::kSlideBar.top,
+                           skin::kSlideBar.right - 5 + 1, skin::kSlideBar.bottom + 1};
+    const auto lift = [](int value, int ground) { return (value - ground) / double(255 - ground); };
+    const ce::Surface shot = Region(caption);
+    int lifted = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const ce::COLORREF c = shot.pixel(x, y);
+            if (c == skin::kBackground)
+                continue;
+            ++lifted;
+            const double r = lift(ce::GetRValue(c), ce::GetRValue(skin::kBackground));
+            const double g = lift(ce::GetGValue(c), ce::GetGValue(skin::kBackground));
+            const double b = lift(ce::GetBValue(c), ce::GetBValue(skin::kBackground));
+            ASSERT_GE(std::min({r, g, b}), 0.0) << x << "," << y;
+            ASSERT_LT(std::max({r, g, b}) - std::min({r, g, b}), 0.02) << x << "," << y;
+        }
+    EXPECT_GT(lifted, 100); // the caption is there
+
+    // Once the knob passes the middle of the screen the caption is gone.
+    Down(kPressX);
+    Move(kPressX + 120);
+    const ce::RECT right{skin::kSlideBar.left + 120 + skin::kKnobWidth, caption.top, caption.right,
+                         caption.bottom};
+    const ce::Surface faded = Region(right);
+    for (int y = 0; y < faded.height(); ++y)
+        for (int x = 0; x < faded.width(); ++x)
+            ASSERT_EQ(faded.pixel(x, y), skin::kBackground) << x << "," << y;
+}
+
+// A knob whose mask is damaged (not a zlib stream, or a whole one that is too short) keeps its
+// picture, the rest of the skin stays, the log says what happened, and the phone still unlocks.
+class DamagedKnobMask : public LockSlider, public ::testing::WithParamInterface<std::vector<std::uint8_t>> {};
+
+TEST_P(DamagedKnobMask, KeepsThePictureAndThePhoneStillUnlocks) {
+    WritePack(GetParam());
+    StartLocked();
+    EXPECT_EQ(Pixel(120, 200), skin::kBackground);
+    EXPECT_EQ(KnobLeft(), skin::kSlideBar.left);
+    EXPECT_NE(Log().find("picture 25 has a damaged mask"), std::string::npos) << Log();
+    Unlock();
+    EXPECT_FALSE(LockShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, DamagedKnobMask,
+                         ::testing::Values(std::vector<std::uint8_t>{1, 2, 3, 4, 5},
+                                           // zlib's compress of a single zero byte
+                                           std::vector<std::uint8_t>{0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01,
+                                                                     0x00, 0x01}));
 
 TEST(SliderFade, HalfStrengthAtRestGoneHalfwayToTheMiddle) {
     // A 240 wide client with the strip at 10: the middle is 120, 110 pixels on.

@@ -1,4 +1,4 @@
-#include "device/console/WeatherCommands.h"
+#include "device/console/RunAtTimeCommands.h"
 #include "platform/services/runat/RunAtTime.h"
 #include "shared/WeatherContract.h"
 #include "tests/scheduler/SchedulerDeviceTest.h"

@@ -1,5 +1,5 @@
 #include "platform/services/runat/RunAtTime.h"
-#include "device/console/WeatherCommands.h"
+#include "device/console/RunAtTimeCommands.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/RegistryApi.h"
 #include "tests/scheduler/SchedulerDeviceTest.h"

@@ -143,20 +143,31 @@ INSTANTIATE_TEST_SUITE_P(
         WithPalette(), WithKeyColour(), WithGreyKey()));
 
 // Packs that lie: each must load nothing, and never read or allocate past what the file holds.
+// What a hostile entry may still give: nothing, or (when only its mask lies) its picture without it.
+enum class Yields { Nothing, PictureWithoutMask };
+
 struct HostileCase {
     const char* name;
     Bytes pack;
+    Yields yields = Yields::Nothing;
 };
 
 class HostilePacks : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(HostilePacks, LoadNothing) {
+TEST_P(HostilePacks, LoadNothingTheyCannotBackUp) {
     MemoryPackSource source(GetParam().pack);
     ImagePackReader reader(source);
     int entries = 0;
     while (auto entry = reader.Next()) {
         ++entries;
-        EXPECT_FALSE(reader.Load(*entry)) << GetParam().name;
+        const auto loaded = reader.Load(*entry);
+        if (GetParam().yields == Yields::Nothing) {
+            EXPECT_FALSE(loaded) << GetParam().name;
+        } else {
+            ASSERT_TRUE(loaded) << GetParam().name;
+            EXPECT_EQ(loaded->mask_state, support::MaskState::Damaged) << GetParam().name;
+            EXPECT_TRUE(loaded->mask.empty()) << GetParam().name;
+        }
         ASSERT_LT(entries, 100) << GetParam().name;
     }
 }
@@ -197,22 +208,27 @@ std::vector<HostileCase> HostileCases() {
         {"png beyond the file", RawPack(1, {{0, at + 8, size, 0, 0, 1}}, png)},
         {"png size past the end", RawPack(1, {{0, at, 0xFFFFFFF0u, 0, 0, 1}}, png)},
         {"png offset far out", RawPack(1, {{0, 0xFFFFFFFFu, 16, 0, 0, 1}}, png)},
-        {"mask beyond the file", RawPack(1, {{1, at, size, at + size, 0x7FFFFFFF, 1}}, png)},
+        {"mask beyond the file", RawPack(1, {{1, at, size, at + size, 0x7FFFFFFF, 1}}, png),
+         Yields::PictureWithoutMask},
         {"empty png", RawPack(1, {{0, at, 0, 0, 0, 1}}, png)},
         {"truncated png", PackOf(truncated, std::nullopt, 0)},
         {"not a png", PackOf(Bytes(64, 0xAB), std::nullopt, 0)},
-        {"mask short of width x height", PackOf(png, Compress(Bytes(15, 255)))},
-        {"mask inflating past its limit", PackOf(png, Compress(Bytes(support::kMaxMaskBytes + 1, 255)))},
-        {"mask that is no zlib stream", PackOf(png, Bytes(40, 0x5A))},
-        {"mask cut short", PackOf(png,
-                                  [] {
-                                      Bytes m = Compress(Bytes(4096, 7));
-                                      m.resize(m.size() / 2);
-                                      return m;
-                                  }())},
+        {"mask short of width x height", PackOf(png, Compress(Bytes(15, 255))), Yields::PictureWithoutMask},
+        {"mask inflating past its limit", PackOf(png, Compress(Bytes(support::kMaxMaskBytes + 1, 255))),
+         Yields::PictureWithoutMask},
+        {"mask that is no zlib stream", PackOf(png, Bytes(40, 0x5A)), Yields::PictureWithoutMask},
+        {"mask cut short",
+         PackOf(png,
+                [] {
+                    Bytes m = Compress(Bytes(4096, 7));
+                    m.resize(m.size() / 2);
+                    return m;
+                }()),
+         Yields::PictureWithoutMask},
         {"header claims 2048 x 2048", PackOf(Claiming(2048, 2048), std::nullopt, 0)},
         {"header claims 100000 wide", PackOf(Claiming(100000, 1), std::nullopt, 0)},
-        {"masked picture too big for any mask", PackOf(SolidPng(500, 500, 0), Compress(Bytes(250000, 1)))},
+        {"masked picture too big for any mask", PackOf(SolidPng(500, 500, 0), Compress(Bytes(250000, 1))),
+         Yields::PictureWithoutMask},
     };
 }
 

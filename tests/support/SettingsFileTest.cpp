@@ -50,13 +50,14 @@ TEST_P(ReadRectCases, ConvertsLikeTheCRuntime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadRectCases,
-    ::testing::Values(RectCase{"10,20,30", kFallback},                        // three fields
-                      RectCase{"", kFallback},                                // empty value
-                      RectCase{"10,20,30,40", {10, 20, 39, 59}},              // w - 1 by h - 1
-                      RectCase{"-5,+3,1,1", {-5, 3, -5, 3}},                  // signs
-                      RectCase{"1,2,3,4,5", {1, 2, 3, 5}},                    // a fifth field ends the height
-                      RectCase{"x,2y,,7", {0, 2, -1, 8}},                     // no digits give 0
-                      RectCase{"0,0,99999999999,1", {0, 0, 2147483646, 0}})); // no overflow
+    ::testing::Values(RectCase{"10,20,30", kFallback},                   // three fields
+                      RectCase{"", kFallback},                           // empty value
+                      RectCase{"10,20,30,40", {10, 20, 39, 59}},         // w - 1 by h - 1
+                      RectCase{"-5,+3,1,1", {-5, 3, -5, 3}},             // signs
+                      RectCase{"1,2,3,4,5", {1, 2, 3, 5}},               // a fifth field ends the height
+                      RectCase{"x,2y,,7", {0, 2, -1, 8}},                // no digits give 0
+                      RectCase{"0,0,99999999999,1", {0, 0, 1 << 20, 0}}, // held to 2^20: no overflow
+                      RectCase{"-2147483648,9,1,-2147483648", {-(1 << 20), 9, -(1 << 20), -(1 << 20)}}));
 
 TEST(SettingsFile, MissingKeyGivesTheFallbackRectangle) {
     EXPECT_EQ(Loaded("A=1,2,3,4\n").ReadRect(u"B", kFallback), kFallback);

@@ -102,14 +102,88 @@ TEST_F(SkinImageOnDevice, NegativeIdLoadsNothingEvenWhenThePackHasIt) {
     EXPECT_FALSE(picture.LoadFromPack(u"\\My Documents\\missing.pak", 0));
 }
 
-TEST_F(SkinImageOnDevice, TableLoadThatFailsLeavesEveryPictureWithoutBitmap) {
-    Bytes pack = MakePack({{1, SolidPng(2, 2, 0xFF0000), std::nullopt}, {2, Bytes(40, 0xEE), std::nullopt}});
+TEST_F(SkinImageOnDevice, AnEntryThatDoesNotDecodeCostsOnlyItsOwnPicture) {
+    const Bytes pack = MakePack({{1, SolidPng(2, 2, 0xFF0000), std::nullopt},
+                                 {2, Bytes(40, 0xEE), std::nullopt},
+                                 {3, SolidPng(2, 2, 0x00FF00), std::nullopt}});
     support::ImageTable table;
     table[1];
     table[2];
-    EXPECT_FALSE(support::LoadTableFromPack(Pack(pack), table));
-    EXPECT_FALSE(table[1].has_bitmap());
+    table[3];
+    const support::PackLoadResult result = support::LoadTableFromPack(Pack(pack), table);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(table[1].has_bitmap());
     EXPECT_FALSE(table[2].has_bitmap());
+    EXPECT_EQ(Pixel(table[3], 1, 1), 0x00FF00u);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find(u"picture 2 does not decode"), std::u16string::npos);
+}
+
+// A mask that is not a zlib stream, or a whole one shorter than the picture: the picture stays,
+// unmasked, whether it is loaded alone or with a table.
+TEST_F(SkinImageOnDevice, ADamagedMaskLeavesThePictureWithoutItsMask) {
+    // The payload: a 3x2 picture, its "mask" 5 bytes of garbage, and a 1-byte whole mask after it.
+    const Bytes png = SolidPng(3, 2, 0x102030);
+    const Bytes shortMask = Compress(Bytes{0xFF});
+    Bytes payload = png;
+    payload.insert(payload.end(), {1, 2, 3, 4, 5});
+    payload.insert(payload.end(), shortMask.begin(), shortMask.end());
+    const std::uint32_t base = PayloadOffset(2);
+    const auto pngSize = static_cast<std::uint32_t>(png.size());
+    const std::u16string pack = Pack(
+        RawPack(2,
+                {{1, base, pngSize, base + pngSize, 5, 4},
+                 {1, base, pngSize, base + pngSize + 5, static_cast<std::uint32_t>(shortMask.size()), 5}},
+                payload));
+
+    for (const std::int32_t id : {4, 5}) {
+        SkinImage single;
+        ASSERT_TRUE(single.LoadFromPack(pack, id)) << id;
+        EXPECT_EQ(Pixel(single, 2, 1), 0x102030u);
+        EXPECT_TRUE(single.mask().empty());
+    }
+    support::ImageTable table;
+    table[4];
+    table[5];
+    const support::PackLoadResult result = support::LoadTableFromPack(pack, table);
+    ASSERT_TRUE(table[4].has_bitmap());
+    ASSERT_TRUE(table[5].has_bitmap());
+    EXPECT_TRUE(table[4].mask().empty());
+    ASSERT_EQ(result.problems.size(), 2u);
+    EXPECT_NE(result.problems[0].find(u"picture 4 has a damaged mask"), std::u16string::npos);
+    EXPECT_NE(result.problems[1].find(u"picture 5 has a damaged mask"), std::u16string::npos);
+}
+
+// Entries that point at the same bytes are decoded once, and what one load may decode or copy is
+// bounded: 3000 entries of one picture cost one decode, while the table's pictures together may not
+// pass the bound.
+TEST_F(SkinImageOnDevice, SharedBytesDecodeOnceAndAPacksPixelsAreBounded) {
+    const Bytes big = SolidPng(support::kMaxPictureSide, support::kMaxPictureSide, 0x336699);
+    const std::uint32_t base = PayloadOffset(3000);
+    std::vector<RawEntry> sameId(3000, RawEntry{0, base, static_cast<std::uint32_t>(big.size()), 0, 0, 9});
+    support::ImageTable one;
+    one[9];
+    one[10]; // not in the pack, so the load goes through every entry
+    const support::PackLoadResult repeated =
+        support::LoadTableFromPack(Pack(RawPack(3000, sameId, big)), one);
+    EXPECT_TRUE(one[9].has_bitmap());
+    EXPECT_TRUE(repeated.problems.empty());
+
+    // Each of these pictures is 4 M pixels; the bound lets two of them in.
+    std::vector<RawEntry> manyIds;
+    for (std::int32_t id = 0; id < 4; ++id)
+        manyIds.push_back(RawEntry{0, PayloadOffset(4), static_cast<std::uint32_t>(big.size()), 0, 0, id});
+    support::ImageTable four;
+    for (std::int32_t id = 0; id < 4; ++id)
+        four[id];
+    const support::PackLoadResult bounded = support::LoadTableFromPack(Pack(RawPack(4, manyIds, big)), four);
+    constexpr std::uint64_t kPicture = std::uint64_t{support::kMaxPictureSide} * support::kMaxPictureSide;
+    const std::size_t fitting = support::kMaxPackPixels / kPicture;
+    for (std::int32_t id = 0; id < 4; ++id)
+        EXPECT_EQ(four[id].has_bitmap(), static_cast<std::size_t>(id) < fitting) << id;
+    EXPECT_EQ(Pixel(four[1], 5, 5), 0x336699u);
+    ASSERT_EQ(bounded.problems.size(), 4 - fitting);
+    EXPECT_NE(bounded.problems[0].find(u"pixel bound"), std::u16string::npos);
 }
 
 TEST_F(SkinImageOnDevice, BlendedDrawFollowsTheMask) {

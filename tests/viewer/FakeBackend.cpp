@@ -111,6 +111,22 @@ CommandResult FakeBackend::Execute(const std::vector<std::string>& args) {
         return {true, "lumidesk 1424 99 99\nhhtaskbar 32768 523 2\n"};
     if (word == "reg")
         return Registry(args);
+    // The lock screen's settings, as the phone names them, with what the fake's registry holds.
+    if (word == "settings") {
+        constexpr const char* kLockveil = "Software\\Halvora\\Travona\\Lockveil";
+        const std::pair<const char*, const char*> settings[] = {{"PromptAfterWakeUp", "0"},
+                                                                 {"PromptIfBacklightOff", "0"},
+                                                                 {"ShowNearestAppointment", "1"},
+                                                                 {"ShowWeather", "1"}};
+        const auto values = m_registry.find(std::string("HKCU\\") + kLockveil);
+        std::string lines;
+        for (const auto& [name, absent] : settings) {
+            const bool set = values != m_registry.end() && values->second.contains(name);
+            lines += std::string("HKCU ") + kLockveil + " " + name + " dword " +
+                     (set ? values->second.at(name).second : absent) + "\n";
+        }
+        return {true, lines};
+    }
     // The fake's own word, for the browser test: what it has been sent.
     if (word == "received") {
         std::string lines;

@@ -1,0 +1,12 @@
+#pragma once
+// The console's stylus and keys, as a person's finger and the phone's buttons give them:
+//   tap X Y, down X Y, move X Y, up X Y   the stylus, in screen pixels inside the screen
+//   key VK                                presses and releases a hardware key
+
+#include "device/console/Console.h"
+
+namespace travona {
+
+void RegisterInputCommands(Console& console);
+
+} // namespace travona

@@ -1,0 +1,155 @@
+// What the shell tells about paths (type names, display names, large and small icons, a program's own
+// icon through its shortcut) and the special folders.
+
+#include "platform/gdi/Gdi.h"
+#include "platform/kernel/CodePage.h"
+#include "platform/kernel/FileApi.h"
+#include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/Shortcut.h"
+#include "platform/user/Resources.h"
+#include "platform/user/User.h"
+#include "tests/common/DeviceFixture.h"
+
+#include <array>
+
+namespace travona::testing {
+namespace {
+
+constexpr ce::COLORREF kOwnIconFace = ce::RGB(0x12, 0x34, 0x56);
+constexpr std::array kOwnIcons = {
+    ce::IconTemplate{140, ce::RGB(0xFF, 0, 0), 0, u""},
+    ce::IconTemplate{128, kOwnIconFace, 0, u""},
+};
+
+class ShellFileInfoTest : public DeviceFixture {
+protected:
+    void RegisterTestImages(ce::Device& device) override {
+        device.RegisterImage(u"iconic", [](ce::HINSTANCE, const std::u16string&, int) { return 0; });
+        ce::RegisterImageResources(device, u"iconic", ce::ResourceTable{{}, {}, kOwnIcons});
+    }
+
+    // The icon's size and the colour it draws at its centre over white.
+    std::pair<ce::SIZE, ce::COLORREF> Drawn(ce::HICON icon) {
+        ce::ICONINFO info;
+        if (!ce::GetIconInfo(icon, &info))
+            return {};
+        ce::BITMAP bitmap{};
+        ce::GetObject(info.hbmColor, sizeof bitmap, &bitmap);
+        ce::DeleteObject(info.hbmColor);
+        ce::DeleteObject(info.hbmMask);
+        const ce::HDC dc = ce::CreateCompatibleDC(ce::HDC{});
+        const ce::HBITMAP canvas = ce::CreateCompatibleBitmap(ce::GetDC(ce::HWND{}), 64, 64);
+        const ce::HGDIOBJ old = ce::SelectObject(dc, canvas);
+        ce::PatBlt(dc, 0, 0, 64, 64, ce::WHITENESS);
+        ce::DrawIconEx(dc, 0, 0, icon, 0, 0, 0, ce::HBRUSH{}, ce::DI_NORMAL);
+        const ce::COLORREF centre = ce::GetPixel(dc, bitmap.bmWidth / 2, bitmap.bmHeight / 2);
+        const ce::COLORREF corner = ce::GetPixel(dc, 0, 0);
+        ce::SelectObject(dc, old);
+        ce::DeleteObject(canvas);
+        ce::DeleteDC(dc);
+        EXPECT_EQ(corner, ce::RGB(0xFF, 0xFF, 0xFF)) << "an icon's corners let the background show";
+        return {ce::SIZE{bitmap.bmWidth, bitmap.bmHeight}, centre};
+    }
+};
+
+struct TypeCase {
+    const char16_t* path;
+    const char16_t* type;
+    const char16_t* display;
+};
+
+TEST_F(ShellFileInfoTest, TypeAndDisplayNames) {
+    WriteFile(u"\\My Documents\\readme.txt", "hello");
+    const std::array cases = {
+        TypeCase{u"\\Windows", u"Folder", u"Windows"},
+        TypeCase{u"\\Windows\\Start Menu\\Programs\\Accessories", u"Folder", u"Accessories"},
+        TypeCase{u"\\Windows\\iexplore.exe", u"Application", u"iexplore.exe"},
+        TypeCase{u"\\Windows\\Start Menu\\Programs\\Accessories\\Notes.lnk", u"Shortcut", u"Notes"},
+        TypeCase{u"\\Windows\\sounds.cpl", u"Control Panel Item", u"sounds.cpl"},
+        TypeCase{u"\\My Documents\\readme.txt", u"TXT File", u"readme.txt"},
+    };
+    ce::Device::HostScope scope(device());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ce::WideToUtf8(c.path));
+        ce::SHFILEINFO info;
+        ASSERT_EQ(ce::SHGetFileInfo(c.path, 0, &info, sizeof info, ce::SHGFI_TYPENAME | ce::SHGFI_DISPLAYNAME), 1u);
+        EXPECT_EQ(std::u16string(info.szTypeName), c.type);
+        EXPECT_EQ(std::u16string(info.szDisplayName), c.display);
+        EXPECT_FALSE(info.hIcon) << "no icon unless asked";
+    }
+}
+
+TEST_F(ShellFileInfoTest, MissingPathsAnswerNothingUnlessTheirAttributesAreGiven) {
+    ce::Device::HostScope scope(device());
+    ce::SHFILEINFO info;
+    EXPECT_EQ(ce::SHGetFileInfo(u"\\Nowhere", 0, &info, sizeof info, ce::SHGFI_TYPENAME | ce::SHGFI_ICON), 0u);
+    ASSERT_EQ(ce::SHGetFileInfo(u"\\Nowhere", ce::FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                                ce::SHGFI_TYPENAME | ce::SHGFI_USEFILEATTRIBUTES),
+              1u);
+    EXPECT_EQ(std::u16string(info.szTypeName), u"Folder");
+    EXPECT_EQ(ce::SHGetFileInfo(u"\\Windows", 0, &info, sizeof info - 1, ce::SHGFI_TYPENAME), 0u);
+}
+
+TEST_F(ShellFileInfoTest, LargeAndSmallIconsOfEveryKindOfPath) {
+    ce::Device::HostScope scope(device());
+    for (const char16_t* path : {u"\\Windows", u"\\Windows\\iexplore.exe", u"\\Windows\\Start Menu\\Programs\\Phone.lnk",
+                                 u"\\Windows\\outres.dll"}) {
+        SCOPED_TRACE(ce::WideToUtf8(path));
+        for (const auto& [flag, size] : {std::pair{ce::SHGFI_LARGEICON, 32}, std::pair{ce::SHGFI_SMALLICON, 16}}) {
+            ce::SHFILEINFO info;
+            ASSERT_EQ(ce::SHGetFileInfo(path, 0, &info, sizeof info, ce::SHGFI_ICON | flag), 1u);
+            ASSERT_TRUE(info.hIcon);
+            EXPECT_EQ(Drawn(info.hIcon).first, (ce::SIZE{size, size}));
+            ce::DestroyIcon(info.hIcon);
+        }
+    }
+}
+
+TEST_F(ShellFileInfoTest, AProgramAndItsShortcutShowTheProgramsFirstIcon) {
+    InstallImage(u"\\Windows\\iconic.exe", "iconic");
+    WriteFile(u"\\Windows\\Start Menu\\Programs\\Iconic.lnk", ce::ShortcutText(u"\\Windows\\iconic.exe", u""));
+    ce::Device::HostScope scope(device());
+    for (const char16_t* path : {u"\\Windows\\iconic.exe", u"\\Windows\\Start Menu\\Programs\\Iconic.lnk"}) {
+        SCOPED_TRACE(ce::WideToUtf8(path));
+        ce::SHFILEINFO info;
+        ASSERT_EQ(ce::SHGetFileInfo(path, 0, &info, sizeof info, ce::SHGFI_ICON | ce::SHGFI_LARGEICON), 1u);
+        EXPECT_EQ(Drawn(info.hIcon).second, kOwnIconFace) << "icon 128 is the lowest id";
+        ce::DestroyIcon(info.hIcon);
+    }
+}
+
+TEST_F(ShellFileInfoTest, SpecialFolders) {
+    ce::Device::HostScope scope(device());
+    char16_t path[ce::MAX_PATH] = {};
+    ASSERT_TRUE(ce::SHGetSpecialFolderPath(ce::HWND{}, path, ce::CSIDL_PROGRAMS, ce::FALSE));
+    EXPECT_EQ(std::u16string(path), u"\\Windows\\Start Menu\\Programs");
+    EXPECT_FALSE(ce::SHGetSpecialFolderPath(ce::HWND{}, path, 0x7777, ce::TRUE));
+    ASSERT_TRUE(ce::SHGetSpecialFolderPath(ce::HWND{}, path, ce::CSIDL_DESKTOP, ce::FALSE) == ce::FALSE)
+        << "the phone has no desktop folder until asked to make it";
+    ASSERT_TRUE(ce::SHGetSpecialFolderPath(ce::HWND{}, path, ce::CSIDL_DESKTOP, ce::TRUE));
+    EXPECT_NE(ce::GetFileAttributes(path) & ce::FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+class HighResolutionShellTest : public ShellFileInfoTest {
+protected:
+    std::pair<int, int> Screen() const override { return {480, 640}; }
+};
+
+TEST_F(HighResolutionShellTest, IconsAreTwiceAsLarge) {
+    ce::Device::HostScope scope(device());
+    ce::SHFILEINFO info;
+    ASSERT_EQ(ce::SHGetFileInfo(u"\\Windows", 0, &info, sizeof info, ce::SHGFI_ICON | ce::SHGFI_LARGEICON), 1u);
+    ce::ICONINFO icon;
+    ASSERT_TRUE(ce::GetIconInfo(info.hIcon, &icon));
+    ce::BITMAP bitmap{};
+    ce::GetObject(icon.hbmColor, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 64);
+    ce::DeleteObject(icon.hbmColor);
+    ce::DeleteObject(icon.hbmMask);
+    ce::DestroyIcon(info.hIcon);
+    EXPECT_EQ(ce::SmallIconSize(), 32);
+}
+
+} // namespace
+} // namespace travona::testing
