@@ -1,10 +1,12 @@
 #include "device/Provisioning.h"
 
+#include "device/BuiltInFiles.h"
 #include "device/console/WeatherLineCommands.h"
 #include "device/stock/PhoneDefaults.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/DeviceSettingsFile.h"
 #include "platform/kernel/FileSystem.h"
+#include "platform/kernel/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryApi.h"
 #include "platform/shell/Shortcut.h"
@@ -109,6 +111,14 @@ constexpr std::array kInstallFiles = {
     InstallFile{InstallFile::Origin::Generated, "Weather1x.pak", u"\\Program Files\\Travona\\interfaces\\Weather1x.pak",
                 InstallFile::Kind::Stock},
     InstallFile{InstallFile::Origin::Generated, "Weather2x.pak", u"\\Program Files\\Travona\\interfaces\\Weather2x.pak",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Generated, "TaskGeneral.pak", u"\\Program Files\\Travona\\interfaces\\TaskGeneral.pak",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Generated, "TaskGeneral_VGA.pak", u"\\Program Files\\Travona\\interfaces\\TaskGeneral_VGA.pak",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Generated, "TaskOption.pak", u"\\Program Files\\Travona\\interfaces\\TaskOption.pak",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Generated, "TaskOption_VGA.pak", u"\\Program Files\\Travona\\interfaces\\TaskOption_VGA.pak",
                 InstallFile::Kind::Stock},
     // Example profiles, as the suite's settings screens would leave them; the user's to change.
     InstallFile{InstallFile::Origin::Data, "profiles/Normal", u"\\Program Files\\Travona\\profiles\\Normal",
@@ -238,22 +248,26 @@ void InstallPrograms(const ce::FileSystem& files, bool force) {
         Install(files, Join(program.folder, program.file), ImageFileText(program.file), force);
 }
 
-void InstallDataFiles(const ce::FileSystem& files, const ProvisionOptions& options) {
-    const fs::path dataDir = options.data_dir.empty() ? fs::path(TRAVONA_DATA_DIR) : options.data_dir;
-#ifdef TRAVONA_SKIN_DIR
-    const fs::path generatedDir = options.generated_dir.empty() ? fs::path(TRAVONA_SKIN_DIR) : options.generated_dir;
-#else
-    const fs::path generatedDir = options.generated_dir;
-#endif
-    for (const auto& file : kInstallFiles) {
-        const fs::path& base = file.origin == InstallFile::Origin::Data ? dataDir : generatedDir;
-        if (base.empty())
-            continue;
-        const auto bytes = ReadWhole(base / file.source);
+// A file to install: from the folder the caller named, or else the copy built into the program.
+std::string InstallBytes(const InstallFile& file, const ProvisionOptions& options) {
+    const bool fromData = file.origin == InstallFile::Origin::Data;
+    const fs::path& folder = fromData ? options.data_dir : options.generated_dir;
+    if (!folder.empty()) {
+        const auto bytes = ReadWhole(folder / file.source);
         if (!bytes)
-            Refuse("The file " + (base / file.source).string() + " to install is missing.");
-        Install(files, file.device_path, *bytes, file.kind == InstallFile::Kind::Stock && options.force);
+            Refuse("The file " + (folder / file.source).string() + " to install is missing.");
+        return *bytes;
     }
+    const std::string key = std::string(fromData ? "data/" : "generated/") + std::string(file.source);
+    if (const auto builtIn = FindBuiltInFile(key))
+        return std::string(*builtIn);
+    Refuse("The program was built without its file " + key + " to install.");
+}
+
+void InstallDataFiles(const ce::FileSystem& files, const ProvisionOptions& options) {
+    for (const auto& file : kInstallFiles)
+        Install(files, file.device_path, InstallBytes(file, options),
+                file.kind == InstallFile::Kind::Stock && options.force);
 }
 
 void InstallShortcuts(const ce::FileSystem& files, bool force) {
@@ -314,11 +328,7 @@ std::span<const InstallFile> InstallFiles() {
 }
 
 std::string ImageFileText(std::u16string_view file) {
-    std::string name = Narrow(file.substr(0, file.rfind(u'.')));
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return std::string(kImageMagic) + name + "\r\n";
+    return std::string(kImageMagic) + ce::FoldedCopy(Narrow(file.substr(0, file.rfind(u'.')))) + "\r\n";
 }
 
 void Provision(const fs::path& root, const ProvisionOptions& options) {

@@ -16,8 +16,8 @@ namespace travona {
 struct ProvisionOptions {
     std::optional<std::pair<int, int>> screen; // --screen WxH: written to the device settings
     bool force = false;                        // --force: rewrite the stock files
-    std::filesystem::path data_dir;            // the repository's data folder; empty: the built-in one
-    std::filesystem::path generated_dir;       // files made at build time; empty: none are installed
+    std::filesystem::path data_dir;            // a data folder to install from; empty: the built-in one
+    std::filesystem::path generated_dir;       // a folder of files made at build time; empty: built-in
 };
 
 // A program that the device starts from an image file. The image is the file name without its

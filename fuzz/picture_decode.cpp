@@ -4,7 +4,7 @@
 
 #include "platform/services/imaging/ImageDecoders.h"
 #include "platform/services/imaging/ImagingFactory.h"
-#include "platform/services/pim/MemoryStream.h"
+#include "platform/services/com/MemoryStream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "lock/LockMessages.h"
 #include "support/RegistryKey.h"
 
+#include "platform/kernel/Strings.h"
 #include "platform/services/telephony/LineCalls.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/User.h"
@@ -17,15 +18,6 @@ constexpr ce::DWORD kLineApiVersion = 0x00020000;
 constexpr ce::DWORD kNoExtensionVersion = 0;
 constexpr ce::DWORD kNoMediaModes = 0;
 constexpr ce::DWORD kFullScreenFlags = ce::SHFS_HIDETASKBAR | ce::SHFS_HIDESIPBUTTON; // 10
-
-char16_t Folded(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
-}
 
 std::u16string WindowText(ce::HWND window, int maxChars) {
     std::u16string text(static_cast<std::size_t>(maxChars) + 1, u'\0');
@@ -85,8 +77,8 @@ ce::HWND FindDescendantOfClass(ce::HWND parent, std::u16string_view className) {
          child = ce::GetWindow(child, ce::GW_HWNDNEXT)) {
         char16_t name[kClassChars + 1] = {};
         const int length = ce::GetClassName(child, name, kClassChars + 1);
-        if (EqualsIgnoringCase(std::u16string_view(name, static_cast<std::size_t>(std::max(length, 0))),
-                               className))
+        if (ce::EqualIgnoringCase(std::u16string_view(name, static_cast<std::size_t>(std::max(length, 0))),
+                                  className))
             return child;
         if (const ce::HWND found = FindDescendantOfClass(child, className))
             return found;

@@ -10,7 +10,7 @@
 // the phone program may have made them anew since.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
 #include <string>
 #include <vector>

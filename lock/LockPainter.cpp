@@ -6,6 +6,7 @@
 #include "support/ScreenLayout.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Strings.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -45,11 +46,6 @@ constexpr std::array<std::u16string_view, 12> kMonths = {
 constexpr ce::UINT kTopLeftText = ce::DT_LEFT | ce::DT_TOP | ce::DT_SINGLELINE | ce::DT_NOPREFIX;
 constexpr ce::UINT kCentredText = ce::DT_CENTER | ce::DT_TOP | ce::DT_SINGLELINE | ce::DT_NOPREFIX;
 
-std::u16string Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 void FillBlack(ce::HDC dc, const ce::RECT& box) {
     if (!ce::IsRectEmpty(&box))
         ce::FillRect(dc, &box, ce::GetStockObject(ce::BLACK_BRUSH));
@@ -72,7 +68,7 @@ int TwelveHour(int hour) {
 std::u16string DateText(const ClockFields& clock) {
     std::u16string text(kWeekdays[static_cast<std::size_t>(clock.weekday) % kWeekdays.size()]);
     text += kMonths[static_cast<std::size_t>(clock.month + 11) % kMonths.size()];
-    text += u" " + Decimal(clock.day);
+    text += u" " + ce::DecimalText(clock.day);
     return text;
 }
 
@@ -167,7 +163,7 @@ void LockPainter::DrawBattery(ce::HDC dc) {
     FillBlack(dc, box);
     const SkinFont font(dc, FontHeight(kBatteryHeightLargeSquare, kBatteryHeight), ce::FW_NORMAL,
                         ce::DEFAULT_QUALITY);
-    DrawBoxText(dc, Decimal(percent) + u"%", box, kTopLeftText, kTextColour);
+    DrawBoxText(dc, ce::DecimalText(percent) + u"%", box, kTopLeftText, kTextColour);
 }
 
 void LockPainter::DrawSignal(ce::HDC dc) {
@@ -217,7 +213,7 @@ void LockPainter::DrawCounters(ce::HDC dc) {
         DrawPicture(dc, counter.icon, counter.icon_element);
         const SkinFont font(dc, FontHeight(kCounterHeightLargeSquare, kCounterHeight), ce::FW_BOLD,
                             ce::DEFAULT_QUALITY);
-        DrawBoxText(dc, Decimal(m_status.value(counter.value)), m_skin[counter.text_element], kTopLeftText,
+        DrawBoxText(dc, ce::DecimalText(m_status.value(counter.value)), m_skin[counter.text_element], kTopLeftText,
                     kTextColour);
     }
 }

@@ -4,10 +4,12 @@
 #include "lock/LockDown.h"
 #include "lock/LockMessages.h"
 #include "shared/LockContract.h"
+#include "support/WindowDC.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/services/power/PowerManager.h"
+#include "platform/kernel/Strings.h"
+#include "platform/services/power/PowerNotifications.h"
 #include "platform/user/User.h"
 
 #include <string>
@@ -38,27 +40,6 @@ int StylusY(ce::LPARAM lParam) {
     return static_cast<short>(ce::HIWORD(static_cast<std::uintptr_t>(lParam)));
 }
 
-std::u16string Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-// A DC of the window for drawing outside a paint.
-class WindowDC {
-public:
-    explicit WindowDC(ce::HWND window) : m_window(window), m_dc(ce::GetDC(window)) {}
-    ~WindowDC() {
-        if (m_dc)
-            ce::ReleaseDC(m_window, m_dc);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    ce::HDC get() const { return m_dc; }
-
-private:
-    ce::HWND m_window;
-    ce::HDC m_dc;
-};
 
 } // namespace
 
@@ -287,7 +268,7 @@ void CMainFrame::InvalidateWeather() const {
 }
 
 void CMainFrame::LogChange(std::u16string_view name, int value) const {
-    m_log.AppendLog(std::u16string(name) + u":" + Decimal(value) + u"\n");
+    m_log.AppendLog(std::u16string(name) + u":" + ce::DecimalText(value) + u"\n");
 }
 
 void CMainFrame::InvalidateElements(std::initializer_list<int> elements) const {
@@ -505,7 +486,7 @@ void CMainFrame::OnRelease() {
 void CMainFrame::DrawPressedFeedback(int element) {
     if (!m_callMode && !m_messagePanelShown)
         return;
-    const WindowDC dc(m_hWnd);
+    const support::WindowDC dc(m_hWnd);
     if (!dc.get())
         return;
     // The call panel covers the message panel while both are on, so only its buttons answer.

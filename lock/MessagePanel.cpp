@@ -7,6 +7,7 @@
 #include "support/ScreenLayout.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Strings.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/User.h"
 
@@ -22,8 +23,7 @@ constexpr ce::UINT kTitleFormat = ce::DT_CENTER | ce::DT_VCENTER | ce::DT_NOPREF
 } // namespace
 
 std::u16string MessageTitle(int unreadSms) {
-    const std::string count = std::to_string(unreadSms);
-    std::u16string title = u"You have " + std::u16string(count.begin(), count.end()) + u" new SMS";
+    std::u16string title = u"You have " + ce::DecimalText(unreadSms) + u" new SMS";
     if (unreadSms > 1)
         title += u's';
     return title;

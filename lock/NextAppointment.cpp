@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Strings.h"
 #include "platform/user/User.h"
 
 #include <string>
@@ -21,11 +22,6 @@ constexpr std::u16string_view kEllipsis = u"...";
 constexpr int kEllipsisChars = 3;
 constexpr int kNoon = 12;
 
-std::u16string Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 int TextWidth(ce::HDC dc, std::u16string_view text) {
     ce::SIZE extent{};
     ce::GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &extent);
@@ -36,11 +32,11 @@ int TextWidth(ce::HDC dc, std::u16string_view text) {
 
 std::u16string FormatAppointmentStart(const ce::SYSTEMTIME& start) {
     const int hour = start.wHour > kNoon ? start.wHour - kNoon : start.wHour;
-    std::u16string text = Decimal(start.wMonth) + u"/" + Decimal(start.wDay) + u"/" + Decimal(start.wYear) +
-                          u" - " + Decimal(hour) + u":";
+    std::u16string text = ce::DecimalText(start.wMonth) + u"/" + ce::DecimalText(start.wDay) + u"/" + ce::DecimalText(start.wYear) +
+                          u" - " + ce::DecimalText(hour) + u":";
     if (start.wMinute < 10)
         text += u'0';
-    text += Decimal(start.wMinute);
+    text += ce::DecimalText(start.wMinute);
     text += start.wHour < kNoon ? u" AM" : u" PM";
     return text;
 }

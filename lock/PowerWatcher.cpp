@@ -4,7 +4,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/MsgQueue.h"
-#include "platform/services/power/PowerManager.h"
+#include "platform/services/power/PowerNotifications.h"
 #include "platform/user/User.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "lock/Elements.h"
 #include "lock/PictureDrawing.h"
 #include "lock/SkinFont.h"
+#include "support/WindowDC.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
@@ -47,22 +48,6 @@ Geometry Measure(LockSkin& skin) {
     return g;
 }
 
-// A window DC for one drawing step.
-class WindowDC {
-public:
-    explicit WindowDC(ce::HWND window) : m_window(window), m_dc(ce::GetDC(window)) {}
-    ~WindowDC() {
-        if (m_dc)
-            ce::ReleaseDC(m_window, m_dc);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    ce::HDC get() const { return m_dc; }
-
-private:
-    ce::HWND m_window;
-    ce::HDC m_dc;
-};
 
 } // namespace
 
@@ -138,7 +123,7 @@ void Slider::Paint(ce::HDC backBuffer, int clientWidth) {
 }
 
 void Slider::DrawOnWindow(ce::HWND window, int start, int target, bool fromLeft) {
-    const WindowDC dc(window);
+    const support::WindowDC dc(window);
     if (dc.get())
         DrawSlider(dc.get(), start, target, fromLeft);
 }

@@ -9,6 +9,7 @@
 #include "support/RegistryKey.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Strings.h"
 
 #include <string>
 
@@ -22,11 +23,6 @@ constexpr std::u16string_view kWeatherPackKey = u"Weather";
 constexpr std::array<const char16_t*, 3> kValueNames = {travona::kIdIconValue, travona::kMinValue,
                                                         travona::kMaxValue};
 
-std::u16string Decimal(ce::LONG value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 ce::LONG ReadSigned(const support::RegistryKey& key, const char16_t* name, ce::LONG whenMissing) {
     ce::DWORD bits = static_cast<ce::DWORD>(whenMissing);
     key.ReadDword(name, bits);
@@ -38,7 +34,7 @@ ce::LONG ReadSigned(const support::RegistryKey& key, const char16_t* name, ce::L
 std::u16string WeatherText(const WeatherValues& values) {
     if (values.icon <= 0)
         return {};
-    return Decimal(values.min) + u"/" + Decimal(values.max);
+    return ce::DecimalText(values.min) + u"/" + ce::DecimalText(values.max);
 }
 
 WeatherLine::WeatherLine(LockSkin& skin) : m_skin(skin) {}

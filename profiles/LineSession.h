@@ -2,7 +2,7 @@
 // The telephony line service held open for one step: initialised, and the cellular line (device 0)
 // opened to watch it. Whatever was opened is closed and shut down when the session goes.
 
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
 #include <optional>
 

@@ -4,8 +4,8 @@
 #include "profiles/PhoneSession.h"
 #include "shared/ProfileContract.h"
 
-#include "platform/services/phone/Bluetooth.h"
-#include "platform/services/phone/WaveOut.h"
+#include "platform/services/bluetooth/Bluetooth.h"
+#include "platform/services/sound/WaveOut.h"
 
 namespace profilix {
 

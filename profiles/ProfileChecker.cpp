@@ -3,7 +3,7 @@
 #include "profiles/LineSession.h"
 #include "shared/ProfileContract.h"
 
-#include "platform/services/phone/Bluetooth.h"
+#include "platform/services/bluetooth/Bluetooth.h"
 
 namespace profilix {
 

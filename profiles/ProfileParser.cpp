@@ -14,7 +14,7 @@ constexpr char16_t kPercent = u'%';
 
 std::optional<int> Lookup(std::span<const NamedValue> table, std::u16string_view word) {
     for (const NamedValue& entry : table) {
-        if (EqualsIgnoringCase(entry.name, word))
+        if (ce::EqualIgnoringCase(entry.name, word))
             return entry.index;
     }
     return std::nullopt;
@@ -56,7 +56,7 @@ int CProfileParser::VolumeLevel(std::u16string_view value) {
 }
 
 std::optional<int> CProfileParser::ValueIndex(ProfileKey key, std::u16string_view value) {
-    if (EqualsIgnoringCase(value, kUnchanged))
+    if (ce::EqualIgnoringCase(value, kUnchanged))
         return std::nullopt;
     switch (key) {
     case ProfileKey::SoundMode:
@@ -74,7 +74,7 @@ std::optional<int> CProfileParser::ValueIndex(ProfileKey key, std::u16string_vie
     case ProfileKey::BluetoothMode:
         return Lookup(kBluetoothNames, value).value_or(kBluetoothNone);
     case ProfileKey::CellularPhone:
-        return EqualsIgnoringCase(value, kCellularOffName) ? kCellularOff : kCellularOn;
+        return ce::EqualIgnoringCase(value, kCellularOffName) ? kCellularOff : kCellularOn;
     }
     return std::nullopt;
 }

@@ -2,6 +2,8 @@
 // The two text rules profile files follow: white space around keys and values does not count, and
 // neither does the case of their letters.
 
+#include "platform/kernel/Strings.h"
+
 #include <string_view>
 
 namespace profilix {
@@ -16,20 +18,6 @@ constexpr std::u16string_view TrimProfileSpace(std::u16string_view text) {
     while (!text.empty() && IsProfileSpace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-constexpr char16_t FoldCase(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-constexpr bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace profilix

@@ -2,6 +2,7 @@
 // The suite's Today item lives outside the suite, inside the shell's Today screen. Skyfetch and
 // Profilix find it with one rule, kept here so they cannot drift apart.
 
+#include "platform/kernel/Strings.h"
 #include "platform/user/User.h"
 
 #include <string_view>
@@ -13,23 +14,12 @@ inline constexpr const char16_t* kDesktopClass = u"DesktopExplorerWindow";
 inline constexpr const char16_t* kDesktopTitle = u"Desktop";
 
 namespace detail {
-inline bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 inline ce::HWND FindTodayItemBelow(ce::HWND parent) {
     for (ce::HWND child = ce::GetWindow(parent, ce::GW_CHILD); child;
          child = ce::GetWindow(child, ce::GW_HWNDNEXT)) {
         char16_t name[64] = {};
         int length = ce::GetClassName(child, name, 64);
-        if (EqualsIgnoringAsciiCase(std::u16string_view(name, static_cast<std::size_t>(length)), kTodayItemClass))
+        if (ce::EqualIgnoringCase(std::u16string_view(name, static_cast<std::size_t>(length)), kTodayItemClass))
             return child;
         if (ce::HWND found = FindTodayItemBelow(child))
             return found;

@@ -1,6 +1,7 @@
 #include "support/SettingsFile.h"
 
 #include "platform/kernel/CodePage.h"
+#include "platform/kernel/Strings.h"
 #include "platform/kernel/Stdio.h"
 
 #include <algorithm>
@@ -28,15 +29,6 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // A decimal C integer conversion: leading blanks, an optional sign, then digits up to the first other
@@ -127,7 +119,7 @@ std::optional<std::u16string> SettingsFile::FindValue(std::u16string_view key, i
         const auto equals = line.find('=');
         if (equals == std::string_view::npos)
             continue;
-        if (EqualIgnoringCase(Trim(line.substr(0, equals)), wanted))
+        if (ce::EqualIgnoringCase(Trim(line.substr(0, equals)), wanted))
             return ce::AnsiToWide(Trim(line.substr(equals + 1)));
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Stdio.h"
+#include "platform/kernel/Strings.h"
 #include "shared/WeatherContract.h"
 #include "weather/FileHandle.h"
 #include "weather/WeatherFileStore.h"
@@ -20,11 +21,6 @@ constexpr char16_t kEntryEnd = u'\u0005';
 constexpr char16_t kFieldSeparator = u'\u0004';
 constexpr char16_t kFirstPrintable = u' ';
 constexpr std::u16string_view kAsideSuffix = u".new";
-
-std::u16string Decimal(std::uint32_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 bool HasControlCharacter(std::u16string_view text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c < kFirstPrintable; });
@@ -125,7 +121,7 @@ CityListWriter::Problem CityListWriter::Add(const TitledCity& city) {
         return problem;
     // Always the four fields, so that the reader finds the provider and the page address where it looks.
     const std::u16string entry = city.title + kFieldSeparator +
-                                 Decimal(static_cast<std::uint32_t>(city.city.provider)) + kFieldSeparator +
+                                 ce::DecimalText(static_cast<std::uint32_t>(city.city.provider)) + kFieldSeparator +
                                  city.city.pageAddress + kFieldSeparator + city.city.cityKey + kEntryEnd;
     const std::optional<std::string> bytes = Encode(entry);
     if (!bytes)
@@ -166,8 +162,8 @@ CityListWriter::Problem CityListWriter::Load(const std::u16string& programFolder
 CityListWriter::Problem CityListWriter::Save(const std::u16string& programFolder) const {
     const std::u16string path = programFolder + travona::kFavouriteCitiesFile;
     // Each writer has its own aside file, so two edits at once cannot mix their bytes.
-    const std::u16string aside = path + u"." + Decimal(ce::GetCurrentProcessId()) + u"." +
-                                 Decimal(ce::GetCurrentThreadId()) + std::u16string(kAsideSuffix);
+    const std::u16string aside = path + u"." + ce::DecimalText(ce::GetCurrentProcessId()) + u"." +
+                                 ce::DecimalText(ce::GetCurrentThreadId()) + std::u16string(kAsideSuffix);
     bool written = false;
     {
         FileHandle out(ce::CreateFile(aside.c_str(), ce::GENERIC_WRITE, 0, nullptr, ce::CREATE_ALWAYS,

@@ -5,7 +5,7 @@
 // fits; a handler's non-zero result ends the wait.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/pim/Com.h"
+#include "platform/services/com/Com.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "weather/Main.h"
 
-#include "platform/kernel/Device.h"
+#include "platform/kernel/Kernel.h"
 #include "weather/UpdateRun.h"
 
 #include <memory>
@@ -11,7 +11,7 @@ int ProgramMain(ce::HINSTANCE, const std::u16string& commandLine, int) {
     // The process keeps the run, so a connection thread that is still letting go when the main thread
     // returns never finds its watcher gone.
     auto run = std::make_shared<CUpdateRun>(commandLine);
-    ce::CurrentProcess().program_object = run;
+    ce::SetProcessObject(run);
     return run->Run();
 }
 

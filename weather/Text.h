@@ -16,8 +16,6 @@ std::int32_t ReadInteger(std::u16string_view text);
 // Blanks (spaces, tabs, line ends) removed at both ends.
 std::u16string_view TrimBlanks(std::u16string_view text);
 
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
-
 // Every occurrence of `from`, left to right, becomes `to`; the replacement is not searched again.
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to);
 

@@ -1,7 +1,7 @@
 #include "weather/UpdateContext.h"
 
 #include "platform/kernel/Kernel.h"
-#include "weather/ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
 namespace skyfetch {
 
@@ -12,7 +12,7 @@ constexpr std::u16string_view kDownloadExtension = u".dat";
 } // namespace
 
 UpdateContext UpdateContext::ForThisProcess(SkyfetchSettings settings) {
-    const std::u16string folder = ProgramFolder();
+    const std::u16string folder = support::ProgramFolder();
     const std::string id = std::to_string(ce::GetCurrentProcessId());
     const std::u16string tag(id.begin(), id.end());
     auto name = [&](std::u16string_view stem) {

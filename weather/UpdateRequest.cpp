@@ -1,5 +1,6 @@
 #include "weather/UpdateRequest.h"
 
+#include "platform/kernel/Strings.h"
 #include "shared/WeatherContract.h"
 #include "weather/Text.h"
 
@@ -16,7 +17,7 @@ UpdateRequest UpdateRequest::Parse(std::u16string_view commandLine) {
     const std::size_t a = text.find(kFieldSeparator);
     if (a == npos) {
         request.cityKey = text;
-        if (EqualsIgnoringAsciiCase(text, travona::kUpdateAllArgument)) {
+        if (ce::EqualIgnoringCase(text, travona::kUpdateAllArgument)) {
             request.all = true;
             request.mode = kModeAll;
         }

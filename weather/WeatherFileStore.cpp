@@ -3,6 +3,7 @@
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Stdio.h"
+#include "platform/kernel/Strings.h"
 #include "shared/WeatherContract.h"
 #include "weather/FileHandle.h"
 
@@ -17,11 +18,6 @@ constexpr std::u16string_view kForbiddenInKey = u"\\/:*?\"<>|";
 constexpr char16_t kFirstPrintable = u' ';
 constexpr std::size_t kMaxFileBytes = sizeof(WeatherFileHeader) + kMaxDayRecords * sizeof(DayRecord);
 constexpr std::u16string_view kAsideSuffix = u".new";
-
-std::u16string Decimal(ce::DWORD value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 
 } // namespace
@@ -61,7 +57,7 @@ bool WeatherFileStore::Write(std::u16string_view cityKey, const WeatherFile& fil
     const std::u16string path = PathOf(cityKey);
     // Two updates of one city may run at once; each writes its own aside file.
     const std::u16string aside =
-        path + u"." + Decimal(ce::GetCurrentProcessId()) + std::u16string(kAsideSuffix);
+        path + u"." + ce::DecimalText(ce::GetCurrentProcessId()) + std::u16string(kAsideSuffix);
     const std::vector<std::uint8_t> bytes = EncodeWeatherFile(file);
 
     bool written = false;

@@ -1,9 +1,9 @@
 #include "device/console/PhoneCommands.h"
 
-#include "platform/services/phone/BluetoothService.h"
-#include "platform/services/phone/LineService.h"
+#include "platform/services/bluetooth/BluetoothService.h"
+#include "platform/services/telephony/LineService.h"
 #include "platform/services/phone/PhoneService.h"
-#include "platform/services/phone/WaveOutService.h"
+#include "platform/services/sound/WaveOutService.h"
 
 namespace travona {
 

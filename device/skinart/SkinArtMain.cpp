@@ -8,6 +8,7 @@
 #include "device/skinart/LockArt.h"
 #include "device/skinart/PackManifest.h"
 #include "device/skinart/Preview.h"
+#include "device/skinart/TaskArt.h"
 #include "device/skinart/WeatherArt.h"
 
 #include <fstream>
@@ -100,6 +101,13 @@ int main(int argc, char** argv) {
             }
             RgbaImage image = sheet.ToImage();
             WriteFile(out / "preview" / "weather.png", EncodePng(image, PngChannels::Rgb));
+        }
+        // The task manager's packs: one per scale, the second named as the program finds it at scale 2.
+        for (int scale = 1; scale <= 2; ++scale) {
+            const TaskArt art(scale, faces);
+            const std::string suffix = scale == 2 ? "_VGA" : "";
+            WritePack(out, "TaskGeneral" + suffix, art.General());
+            WritePack(out, "TaskOption" + suffix, art.Option());
         }
         for (const LockPack& pack : kLockPacks) {
             const SkinLayout upright = LayoutOf(source, pack.width, pack.height);

@@ -4,7 +4,7 @@
 
 #include "platform/registry/RegistryApi.h"
 #include "platform/services/phone/PhoneService.h"
-#include "platform/services/phone/WaveOutService.h"
+#include "platform/services/sound/WaveOutService.h"
 
 #include <cstring>
 #include <string>

@@ -18,7 +18,7 @@
 // ringing call; End ends the call, ringing or connected.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
 #include <string>
 

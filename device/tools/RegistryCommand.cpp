@@ -1,6 +1,7 @@
 #include "device/tools/RegistryCommand.h"
 
 #include "platform/kernel/CodePage.h"
+#include "platform/kernel/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryApi.h"
 
@@ -33,23 +34,10 @@ std::string ToUtf8(std::u16string_view text) {
     return ce::WideToUtf8(text);
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
 std::optional<HKEY> ParseRoot(std::string_view word) {
-    if (SameWord(word, "HKCU"))
+    if (ce::EqualIgnoringCase(word, "HKCU"))
         return ce::HKEY_CURRENT_USER;
-    if (SameWord(word, "HKLM"))
+    if (ce::EqualIgnoringCase(word, "HKLM"))
         return ce::HKEY_LOCAL_MACHINE;
     return std::nullopt;
 }
@@ -57,13 +45,13 @@ std::optional<HKEY> ParseRoot(std::string_view word) {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = Lower(c);
+    c = ce::FoldCase(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 std::optional<DWORD> ParseDword(std::string_view text) {
     constexpr std::uint64_t kLargest = 0xFFFFFFFFu;
-    const bool hex = text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x';
+    const bool hex = text.size() > 2 && text[0] == '0' && ce::FoldCase(text[1]) == 'x';
     if (hex)
         text.remove_prefix(2);
     if (text.empty())
@@ -257,7 +245,7 @@ class Invocation {
 
     int Set(const std::string& name, const std::string& type, const std::string& text) {
         RegistryValue value;
-        if (SameWord(type, "dword")) {
+        if (ce::EqualIgnoringCase(type, "dword")) {
             const auto number = ParseDword(text);
             if (!number)
                 return Usage("A dword is a decimal or 0x hexadecimal number from 0 to 4294967295, not \"" +
@@ -265,13 +253,13 @@ class Invocation {
             value.type = ce::REG_DWORD;
             value.data.resize(sizeof(DWORD));
             std::memcpy(value.data.data(), &*number, sizeof(DWORD));
-        } else if (SameWord(type, "sz")) {
+        } else if (ce::EqualIgnoringCase(type, "sz")) {
             std::u16string wide = FromUtf8(text);
             wide.push_back(u'\0');
             value.type = ce::REG_SZ;
             value.data.resize(wide.size() * sizeof(char16_t));
             std::memcpy(value.data.data(), wide.data(), value.data.size());
-        } else if (SameWord(type, "binary")) {
+        } else if (ce::EqualIgnoringCase(type, "binary")) {
             auto bytes = ParseHex(text);
             if (!bytes)
                 return Usage("Binary data is hexadecimal bytes of two digits each, not \"" + text + "\"");

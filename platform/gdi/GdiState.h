@@ -9,7 +9,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontLibrary.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/gdi/HandleTable.h"
+#include "platform/kernel/HandleTable.h"
 #include "platform/gdi/Icon.h"
 #include "platform/kernel/Device.h"
 

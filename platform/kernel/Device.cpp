@@ -243,29 +243,14 @@ HANDLE Device::AddHandle(std::shared_ptr<KernelObject> object) {
     // stay with the host.
     const DWORD owner = OnDeviceThread() && &CurrentDevice() == this && CurrentThread().counted() ? CurrentProcess().id() : 0;
     std::lock_guard guard(m_lock);
-    const std::uint32_t value = m_nextHandle;
-    m_nextHandle += 4;
-    m_handles.emplace(value, std::move(object));
-    if (owner)
-        m_handleOwners.emplace(value, owner);
-    return HANDLE{value};
+    return HANDLE{m_handles.Add(std::move(object), owner)};
 }
 
 void Device::CloseHandlesOf(DWORD processId) {
     std::vector<std::shared_ptr<KernelObject>> closing;
     {
         std::lock_guard guard(m_lock);
-        for (auto it = m_handleOwners.begin(); it != m_handleOwners.end();) {
-            if (it->second != processId) {
-                ++it;
-                continue;
-            }
-            if (auto h = m_handles.find(it->first); h != m_handles.end()) {
-                closing.push_back(std::move(h->second));
-                m_handles.erase(h);
-            }
-            it = m_handleOwners.erase(it);
-        }
+        closing = m_handles.RemoveOwnedBy(processId);
     }
     for (auto& object : closing)
         if (object.use_count() == 1)
@@ -273,31 +258,29 @@ void Device::CloseHandlesOf(DWORD processId) {
 }
 
 std::shared_ptr<KernelObject> Device::Object(HANDLE handle) const {
-    auto it = m_handles.find(handle.value);
-    return it == m_handles.end() ? nullptr : it->second;
+    return m_handles.Find(handle.value);
 }
 
 bool Device::CloseHandle(HANDLE handle) {
     std::shared_ptr<KernelObject> object;
     {
         std::lock_guard guard(m_lock);
-        auto it = m_handles.find(handle.value);
-        if (it == m_handles.end())
-            return false;
-        object = std::move(it->second);
-        m_handles.erase(it);
-        m_handleOwners.erase(handle.value);
+        object = m_handles.Remove(handle.value);
     }
+    if (!object)
+        return false;
     if (object.use_count() == 1)
         object->OnLastHandleClosed();
     return true;
 }
 
 std::shared_ptr<Mutex> Device::FindNamedMutex(const std::u16string& name) const {
-    for (const auto& [value, object] : m_handles)
-        if (auto mutex = std::dynamic_pointer_cast<Mutex>(object); mutex && !name.empty() && mutex->name() == name)
-            return mutex;
-    return nullptr;
+    if (name.empty())
+        return nullptr;
+    return std::static_pointer_cast<Mutex>(m_handles.FindIf([&](const std::shared_ptr<KernelObject>& object) {
+        const auto* mutex = dynamic_cast<const Mutex*>(object.get());
+        return mutex && mutex->name() == name;
+    }));
 }
 
 bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std::function<bool()>& ready,

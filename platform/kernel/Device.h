@@ -4,6 +4,7 @@
 // attach to it. A host process may run several devices; nothing of a device outlives it.
 
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/HandleTable.h"
 #include "platform/kernel/KernelObject.h"
 #include "platform/kernel/Process.h"
 #include "platform/kernel/Thread.h"
@@ -171,9 +172,8 @@ private:
     std::vector<std::shared_ptr<Process>> m_processes;
     std::vector<std::shared_ptr<Thread>> m_threads;
     std::vector<std::shared_ptr<Thread>> m_hostThreads;
-    std::unordered_map<std::uint32_t, std::shared_ptr<KernelObject>> m_handles;
-    std::unordered_map<std::uint32_t, DWORD> m_handleOwners; // handle -> the device process that made it
-    std::uint32_t m_nextHandle = 0x100;
+    // Guarded by m_lock, like the rest of the kernel's records; steps of four, as the phone's handles.
+    HandleTable<KernelObject, HandleLocking::Caller> m_handles{0x100, 4};
     DWORD m_nextProcessId = 0x1000;
     DWORD m_nextThreadId = 0x2000;
     bool m_shuttingDown = false;

@@ -1,6 +1,7 @@
 #include "platform/kernel/DeviceSettingsFile.h"
 
 #include "platform/kernel/CodePage.h"
+#include "platform/kernel/Strings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,15 +22,6 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool KeysEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
 }
 
 std::optional<unsigned> ParseNumber(std::string_view text) {
@@ -94,7 +86,7 @@ bool DeviceSettingsFile::Save() const {
 std::optional<std::string> DeviceSettingsFile::value(std::string_view key) const {
     // The last line of a key wins, as a person appending a line to the file would expect.
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        if (!it->first.empty() && KeysEqual(it->first, key))
+        if (!it->first.empty() && EqualIgnoringCase(it->first, key))
             return it->second;
     return std::nullopt;
 }
@@ -102,7 +94,7 @@ std::optional<std::string> DeviceSettingsFile::value(std::string_view key) const
 void DeviceSettingsFile::set_value(std::string_view key, std::string value) {
     bool found = false;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->first.empty() || !KeysEqual(it->first, key)) {
+        if (it->first.empty() || !EqualIgnoringCase(it->first, key)) {
             ++it;
         } else if (!found) {
             it->second = std::move(value);

@@ -1,5 +1,7 @@
 #include "platform/kernel/FileSystem.h"
 
+#include "platform/kernel/Strings.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -93,30 +95,6 @@ std::optional<std::u16string> DecodeUtf8(std::string_view bytes) {
         i += extra + 1;
     }
     return out;
-}
-
-// Simple case folding for the scripts the device's code pages cover: ASCII, Latin-1, Latin
-// Extended-A, Greek and Cyrillic.
-char16_t Fold(char16_t c) {
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<char16_t>(c + 0x20);
-    if (c == 0x178)
-        return 0xFF;
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return static_cast<char16_t>(c | 1);
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-        return (c & 1) ? static_cast<char16_t>(c + 1) : c;
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= 0x400 && c <= 0x40F)
-        return static_cast<char16_t>(c + 0x50);
-    if (c >= 0x410 && c <= 0x42F)
-        return static_cast<char16_t>(c + 0x20);
-    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF))
-        return static_cast<char16_t>(c | 1);
-    return c;
 }
 
 // Characters no name on the phone may hold.
@@ -255,8 +233,7 @@ FileSystem::OpenedFile::~OpenedFile() {
 FileSystem::FileSystem(fs::path hostRoot) : m_root(std::move(hostRoot)) {}
 
 bool FileSystem::NamesEqual(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+    return EqualIgnoringCase(a, b);
 }
 
 bool FileSystem::MatchPattern(std::u16string_view pattern, std::u16string_view name) {
@@ -270,7 +247,7 @@ bool FileSystem::MatchPattern(std::u16string_view pattern, std::u16string_view n
             if (p < pattern.size() && pattern[p] == u'*') {
                 starP = p++;
                 starT = t;
-            } else if (p < pattern.size() && (pattern[p] == u'?' || Fold(pattern[p]) == Fold(text[t]))) {
+            } else if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(text[t]))) {
                 ++p;
                 ++t;
             } else if (starP != std::u16string_view::npos) {
@@ -574,8 +551,7 @@ DWORD FileSystem::Find(std::u16string_view pattern, std::vector<Entry>& found) c
         return ErrorFromErrno(ec.value());
     // The host lists in no useful order; the device lists by name, as a person would expect.
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                            [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
+        return CompareIgnoringCase(a.name, b.name) < 0;
     });
     return found.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }

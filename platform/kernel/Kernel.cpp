@@ -4,6 +4,7 @@
 #include "platform/kernel/ProcessModule.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace ce {
@@ -127,6 +128,9 @@ DWORD GetCurrentProcessId() { return CurrentProcess().id(); }
 DWORD GetCurrentThreadId() { return CurrentThread().id(); }
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
 HANDLE GetCurrentThread() { return kCurrentThread; }
+
+void SetProcessObject(std::any object) { CurrentProcess().program_object = std::move(object); }
+std::any& GetProcessObject() { return CurrentProcess().program_object; }
 
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
     if (!buffer || size == 0)

@@ -5,6 +5,7 @@
 #include "platform/kernel/Toolhelp.h"
 #include "platform/kernel/Types.h"
 
+#include <any>
 #include <functional>
 
 namespace ce {
@@ -39,6 +40,11 @@ HANDLE GetCurrentProcess(); // a pseudo handle
 // Full device path of the process's image file; a null module is the calling process.
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
 HMODULE GetModuleHandle(LPCWSTR name);
+// What a program keeps for the whole of its process (its application or run object), as the phone
+// keeps a process's own data. Only the process's own threads touch it; the process destroys it on
+// its last thread when it ends, while its device is still current. Setting it again replaces it.
+void SetProcessObject(std::any object);
+std::any& GetProcessObject();
 
 // Threads.
 using LPTHREAD_START_ROUTINE = std::function<DWORD(void*)>;

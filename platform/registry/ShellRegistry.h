@@ -4,7 +4,7 @@
 // registry's error code (ERROR_FILE_NOT_FOUND for a missing key or value).
 
 #include "platform/kernel/Types.h"
-#include "platform/services/pim/Com.h"
+#include "platform/services/com/Com.h"
 
 namespace ce {
 

@@ -187,6 +187,9 @@ private:
     void Press(int index) {
         if (index < 0 || index >= static_cast<int>(m_buttons.size()) || !(m_buttons[index].state & TBSTATE_ENABLED))
             return;
+        // A window that takes no input (under its own modal dialog) takes no commands from its bar.
+        if (!IsWindowEnabled(m_owner))
+            return;
         SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_buttons[index].command), 0), 0);
     }
 

@@ -5,6 +5,7 @@
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/ImageFile.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Strings.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/user/Resources.h"
 
@@ -31,13 +32,6 @@ struct PathFacts {
     std::u16string extension; // lower-cased, without the dot
 };
 
-std::u16string Lowered(std::u16string s) {
-    for (auto& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    return s;
-}
-
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 PathFacts Examine(const std::u16string& path, DWORD attributes) {
@@ -45,7 +39,7 @@ PathFacts Examine(const std::u16string& path, DWORD attributes) {
     const auto slash = path.find_last_of(u"\\/");
     facts.name = slash == std::u16string::npos ? path : path.substr(slash + 1);
     if (const auto dot = facts.name.rfind(u'.'); dot != std::u16string::npos && dot > 0)
-        facts.extension = Lowered(facts.name.substr(dot + 1));
+        facts.extension = FoldedCopy(facts.name.substr(dot + 1));
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         facts.kind = Kind::Folder;
     else if (facts.extension == u"lnk")

@@ -1,6 +1,7 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Strings.h"
 #include "platform/user/User.h"
 
 #include <vector>
@@ -20,8 +21,8 @@ std::u16string InstanceMutexName(std::u16string path) {
     for (auto& c : path) {
         if (c == u'\\')
             c = u'!';
-        else if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
+        else
+            c = FoldCase(c);
     }
     return u"TravonaInstance:" + path;
 }

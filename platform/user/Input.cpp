@@ -78,7 +78,7 @@ void InjectStylus(Device& device, StylusAction action, POINT screen) {
     }
 }
 
-void InjectKey(Device& device, UINT virtualKey, KeyAction action) {
+void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) {
     const bool down = action == KeyAction::Down;
     HWND target;
     UINT message = down ? WM_KEYDOWN : WM_KEYUP;
@@ -108,14 +108,19 @@ void InjectKey(Device& device, UINT virtualKey, KeyAction action) {
         }
         if (!target)
             target = gameInput ? wm.foreground : (wm.Find(wm.focus) ? wm.focus : wm.foreground);
+        const Window* w = wm.Find(target);
+        if (w && w->thread && !w->thread->ended)
+            user_detail::Post(wm, *w->thread,
+                              MSG{target, message, wParam, lParam, static_cast<DWORD>(device.clock().Ticks()), {}},
+                              extra);
     }
-    if (target)
-        PostMessage(target, message, wParam, lParam);
 }
 
-// The key press that keybd_event makes reaches the foreground program as hardware keys do.
-void keybd_event(BYTE virtualKey, BYTE, DWORD flags, DWORD) {
-    InjectKey(CurrentDevice(), virtualKey, (flags & KEYEVENTF_KEYUP) != 0 ? KeyAction::Up : KeyAction::Down);
+// The key press that keybd_event makes reaches the foreground program as hardware keys do, with its
+// extra information.
+void keybd_event(BYTE virtualKey, BYTE, DWORD flags, DWORD extra) {
+    InjectKey(CurrentDevice(), virtualKey, (flags & KEYEVENTF_KEYUP) != 0 ? KeyAction::Up : KeyAction::Down,
+              static_cast<LPARAM>(extra));
 }
 
 short GetAsyncKeyState(int) { return 0; }

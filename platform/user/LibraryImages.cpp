@@ -4,6 +4,7 @@
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/ImageFile.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Strings.h"
 
 #include <deque>
 #include <map>
@@ -92,13 +93,6 @@ private:
     std::map<std::pair<DWORD, std::uint32_t>, int> m_loads;
 };
 
-std::u16string Lowered(std::u16string s) {
-    for (auto& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    return s;
-}
-
 std::u16string FolderOf(const std::u16string& path) {
     const auto slash = path.rfind(u'\\');
     return slash == std::u16string::npos ? std::u16string(u"\\") : path.substr(0, slash + 1);
@@ -107,7 +101,7 @@ std::u16string FolderOf(const std::u16string& path) {
 } // namespace
 
 void RegisterLibraryImage(Device& device, const std::u16string& imageName, LibraryImage image) {
-    device.service<LibraryRegistry>().Register(Lowered(imageName), image);
+    device.service<LibraryRegistry>().Register(FoldedCopy(imageName), image);
 }
 
 const LibraryImage* FindLoadedLibrary(HMODULE module) {
@@ -117,7 +111,7 @@ const LibraryImage* FindLoadedLibrary(HMODULE module) {
 }
 
 std::optional<ResourceTable> LibraryResourcesOfImage(const std::u16string& imageName) {
-    return CurrentDevice().service<LibraryRegistry>().ResourcesOf(Lowered(imageName));
+    return CurrentDevice().service<LibraryRegistry>().ResourcesOf(FoldedCopy(imageName));
 }
 
 HMODULE LoadLibraryImage(LPCWSTR name) {

@@ -101,13 +101,18 @@ bool NextMessage(MSG* msg, HWND filter, UINT min, UINT max, Removal removal, Wai
     for (;;) {
         HandleSentMessages(guard, wm, self);
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-            if (Matches(*it, filter, min, max)) {
-                *msg = *it;
-                if (remove)
+            if (Matches(it->msg, filter, min, max)) {
+                *msg = it->msg;
+                if (remove) {
+                    q.extra_info = it->extra;
                     q.posted.erase(it);
+                }
                 return true;
             }
         }
+        // Messages made here carry no extra information.
+        if (remove)
+            q.extra_info = 0;
         if (q.quit) {
             *msg = MSG{HWND{}, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, GetTickCount(), {}};
             if (remove)
@@ -149,7 +154,7 @@ bool NextMessage(MSG* msg, HWND filter, UINT min, UINT max, Removal removal, Wai
                 if (!q.sent.empty() || q.quit)
                     return true;
                 for (const auto& m : q.posted)
-                    if (Matches(m, filter, min, max))
+                    if (Matches(m.msg, filter, min, max))
                         return true;
                 if (HasPaint(wm, self))
                     return true;
@@ -166,8 +171,8 @@ bool NextMessage(MSG* msg, HWND filter, UINT min, UINT max, Removal removal, Wai
 
 namespace user_detail {
 
-void Post(WindowState& wm, Thread& target, const MSG& msg) {
-    wm.QueueOf(target).posted.push_back(msg);
+void Post(WindowState& wm, Thread& target, const MSG& msg, LPARAM extra) {
+    wm.QueueOf(target).posted.push_back(PostedMessage{msg, extra});
     wm.device().Wake(target);
 }
 

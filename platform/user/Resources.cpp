@@ -4,6 +4,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/ImageFile.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Strings.h"
 #include "platform/user/LibraryImages.h"
 #include "platform/user/User.h"
 
@@ -26,16 +27,21 @@ constexpr std::u16string_view kIconFace = u"Tahoma";
 // image file, which does not change under a running process).
 class ImageResources final : public DeviceService {
 public:
-    explicit ImageResources(Device&) {}
+    explicit ImageResources(Device& device) {
+        device.AddProcessExitHook([this](Process& process) {
+            std::lock_guard guard(m_lock);
+            m_processImages.erase(process.id());
+        });
+    }
 
     void Register(const std::u16string& imageName, ResourceTable table) {
         std::lock_guard guard(m_lock);
-        m_tables[Lowered(imageName)] = table;
+        m_tables[FoldedCopy(imageName)] = table;
     }
 
     std::optional<ResourceTable> OfImage(const std::u16string& imageName) {
         std::lock_guard guard(m_lock);
-        auto it = m_tables.find(Lowered(imageName));
+        auto it = m_tables.find(FoldedCopy(imageName));
         if (it == m_tables.end())
             return std::nullopt;
         return it->second;
@@ -66,13 +72,6 @@ public:
     }
 
 private:
-    static std::u16string Lowered(std::u16string s) {
-        for (auto& c : s)
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c + 32);
-        return s;
-    }
-
     std::mutex m_lock;
     std::map<std::u16string, ResourceTable> m_tables;
     std::map<DWORD, std::u16string> m_processImages;

@@ -16,7 +16,8 @@ void InjectStylus(Device& device, StylusAction action, POINT screen);
 // A hardware key press or release: a hot key goes to the window that registered it, otherwise the
 // key goes to the focus window or, without one, the foreground window.
 enum class KeyAction { Down, Up };
-void InjectKey(Device& device, UINT virtualKey, KeyAction action);
+// `extra` is the extra information that GetMessageExtraInfo reports with the key's message.
+void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra = 0);
 // Changes the screen size, as turning the phone does.
 void RotateScreen(Device& device, int width, int height);
 

@@ -24,6 +24,12 @@ struct SentMessage {
     Thread* sender = nullptr;
 };
 
+// A posted message and the extra information that came with it (keybd_event's, say).
+struct PostedMessage {
+    MSG msg;
+    LPARAM extra = 0;
+};
+
 struct ThreadTimer {
     HWND hwnd;
     UINT id = 0;
@@ -35,7 +41,8 @@ struct ThreadTimer {
 class ThreadMessages {
 public:
     std::deque<std::shared_ptr<SentMessage>> sent;
-    std::deque<MSG> posted;
+    std::deque<PostedMessage> posted;
+    LPARAM extra_info = 0; // of the message last taken off the queue, for GetMessageExtraInfo
     std::vector<ThreadTimer> timers;
     std::vector<std::shared_ptr<SentMessage>> waiting_replies; // sends this thread is blocked in
     bool quit = false;

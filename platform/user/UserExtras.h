@@ -27,6 +27,10 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
     return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 
+// The extra information of the message the calling thread last took off its queue: what keybd_event
+// was given for a key, 0 for everything else.
+LPARAM GetMessageExtraInfo();
+
 // Dialog units. A dialog's base units come from its font: the average width of the letters A-Z and
 // a-z and the font's height, in pixels. One horizontal dialog unit is a quarter of the base width,
 // one vertical unit an eighth of the base height.

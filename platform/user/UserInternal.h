@@ -19,7 +19,7 @@ inline RECT ClientRectOf(const Window& w) { return RECT{0, 0, w.rect.right - w.r
 // Runs the window's procedure on the calling thread, which owns the window.
 LRESULT CallOnOwnThread(Guard& guard, WindowState& wm, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Puts a message in the thread's posted queue and wakes it.
-void Post(WindowState& wm, Thread& target, const MSG& msg);
+void Post(WindowState& wm, Thread& target, const MSG& msg, LPARAM extra = 0);
 // A send on the caller's own thread, a post to another, so that it never waits on a busy program.
 void Deliver(WindowState& wm, Guard& guard, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Strings.h"
 #include "platform/user/Screen.h"
 #include "platform/user/UserInternal.h"
 #include "platform/user/WindowLock.h"
@@ -161,11 +162,7 @@ HWND FindWindow(LPCWSTR className, LPCWSTR windowName) {
             continue;
         if (className) {
             const auto& name = w->window_class->name;
-            if (name.size() != wantClass.size() ||
-                !std::equal(name.begin(), name.end(), wantClass.begin(), [](char16_t a, char16_t b) {
-                    auto f = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-                    return f(a) == f(b);
-                }))
+            if (!EqualIgnoringCase(name, wantClass))
                 continue;
         }
         if (windowName && w->title != windowName)

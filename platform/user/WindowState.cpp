@@ -1,6 +1,7 @@
 #include "platform/user/WindowState.h"
 
 #include "platform/gdi/Surface.h"
+#include "platform/kernel/Strings.h"
 
 #include <algorithm>
 
@@ -21,23 +22,10 @@ const Window* WindowState::Find(HWND hwnd) const {
     return it == m_windows.end() || it->second.destroying ? nullptr : &it->second;
 }
 
-namespace {
-bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 std::shared_ptr<WindowClass> WindowState::FindClass(const std::u16string& name, DWORD processId) const {
     std::shared_ptr<WindowClass> global;
     for (const auto& c : m_classes) {
-        if (!SameNameIgnoringCase(c->name, name))
+        if (!EqualIgnoringCase(c->name, name))
             continue;
         if (c->process_id == processId)
             return c;
@@ -66,7 +54,7 @@ ATOM WindowState::AddClass(const WNDCLASS& wc, DWORD processId) {
 
 bool WindowState::RemoveClass(const std::u16string& name, DWORD processId) {
     auto it = std::find_if(m_classes.begin(), m_classes.end(), [&](const auto& c) {
-        return c->process_id == processId && SameNameIgnoringCase(c->name, name);
+        return c->process_id == processId && EqualIgnoringCase(c->name, name);
     });
     if (it == m_classes.end())
         return false;

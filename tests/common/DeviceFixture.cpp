@@ -12,21 +12,6 @@
 
 namespace travona::testing {
 
-TempRoot::TempRoot() {
-    std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        m_path = base / ("travona-test-" + std::to_string(random()) + std::to_string(random()));
-        if (std::filesystem::create_directory(m_path))
-            break;
-    }
-}
-
-TempRoot::~TempRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 ce::SYSTEMTIME DefaultStartTime() {
     ce::SYSTEMTIME t;
     t.wYear = 2009;

@@ -6,6 +6,7 @@
 #include "device/Phone.h"
 #include "device/console/Console.h"
 #include "platform/gdi/Surface.h"
+#include "tests/common/TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,6 @@
 namespace travona::testing {
 
 // A temporary folder that removes itself.
-class TempRoot {
-public:
-    TempRoot();
-    ~TempRoot();
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 // 2009-03-07 10:00:00, a Saturday.
 ce::SYSTEMTIME DefaultStartTime();
 

@@ -2,6 +2,8 @@
 // A fresh device root in the test's temporary folder, removed afterwards, with helpers to put and
 // read host files under its file system folder.
 
+#include "tests/common/TempRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,22 +16,10 @@ namespace travona::testing {
 
 class ScratchRoot {
   public:
-    ScratchRoot() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "travona-files-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-        std::filesystem::create_directories(files());
-    }
-    ~ScratchRoot() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
+    ScratchRoot() { std::filesystem::create_directories(files()); }
 
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path files() const { return m_path / "fs"; }
+    const std::filesystem::path& path() const { return m_root.path(); }
+    std::filesystem::path files() const { return path() / "fs"; }
 
     // Writes a host file below the file system folder, making its folders.
     void Put(const std::filesystem::path& relative, const std::string& bytes) const {
@@ -46,7 +36,7 @@ class ScratchRoot {
     }
 
   private:
-    std::filesystem::path m_path;
+    TempRoot m_root;
 };
 
 } // namespace travona::testing

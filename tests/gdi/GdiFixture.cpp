@@ -6,27 +6,6 @@
 
 namespace gditest {
 
-namespace {
-
-std::filesystem::path FreshTempDir() {
-    std::random_device seed;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        auto path = base / ("travona-gdi-" + std::to_string(seed()));
-        if (std::filesystem::create_directory(path))
-            return path;
-    }
-}
-
-} // namespace
-
-TempRoot::TempRoot() : m_path(FreshTempDir()) {}
-
-TempRoot::~TempRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 GdiTest::GdiTest()
     : m_device(ce::Device::Options{m_root.path(), ce::ClockMode::Manual, std::nullopt}), m_scope(m_device) {}
 

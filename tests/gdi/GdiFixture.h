@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
+#include "tests/common/TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@
 #include <string>
 
 namespace gditest {
-
-class TempRoot {
-public:
-    TempRoot();
-    ~TempRoot();
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A memory DC with a 24-bit DIB section of its own selected.
 struct Paper {
@@ -53,7 +42,7 @@ protected:
     static ce::RECT InkBounds(const Paper& paper, ce::COLORREF background);
 
 private:
-    TempRoot m_root;
+    travona::testing::TempRoot m_root;
     ce::Device m_device;
     ce::Device::HostScope m_scope;
 };

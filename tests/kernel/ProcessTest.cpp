@@ -51,13 +51,13 @@ protected:
             return commandLine == u"fail" ? 7 : 0;
         });
         device.RegisterImage(u"counter", [](ce::HINSTANCE, const std::u16string& commandLine, int) {
-            ce::CurrentProcess().program_object = Counter{};
+            ce::SetProcessObject(Counter{});
             const int steps = std::stoi(std::string(commandLine.begin(), commandLine.end()));
             for (int i = 0; i < steps; ++i) {
-                ++std::any_cast<Counter&>(ce::CurrentProcess().program_object).value;
+                ++std::any_cast<Counter&>(ce::GetProcessObject()).value;
                 ce::Sleep(10);
             }
-            return std::any_cast<Counter&>(ce::CurrentProcess().program_object).value;
+            return std::any_cast<Counter&>(ce::GetProcessObject()).value;
         });
         device.RegisterImage(u"thrower", [](ce::HINSTANCE, const std::u16string&, int) -> int {
             throw std::runtime_error("the program gives up");

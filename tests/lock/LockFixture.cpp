@@ -1,8 +1,8 @@
 #include "tests/lock/LockFixture.h"
 
 #include "device/skinart/ImagePackWriter.h"
-#include "device/skinart/PngCodec.h"
 #include "shared/LockContract.h"
+#include "tests/common/SkinTestData.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Screen.h"
@@ -17,32 +17,10 @@ namespace {
 constexpr const char16_t* kInterfaces = u"\\Program Files\\Travona\\interfaces\\";
 constexpr const char16_t* kFrameClass = u"TravonaFrame128";
 
-std::vector<std::uint8_t> SolidPicture(int width, int height, ce::COLORREF colour,
-                                       std::optional<ce::COLORREF> topLeft = std::nullopt) {
-    travona::skinart::RgbaImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const ce::COLORREF c = (x == 0 && y == 0 && topLeft) ? *topLeft : colour;
-            std::uint8_t* p = image.at(x, y);
-            p[0] = ce::GetRValue(c);
-            p[1] = ce::GetGValue(c);
-            p[2] = ce::GetBValue(c);
-            p[3] = 0xFF;
-        }
-    return travona::skinart::EncodePng(image, travona::skinart::PngChannels::Rgb);
-}
-
 void Add(travona::skinart::ImagePackWriter& pack, std::int32_t id, int width, int height, ce::COLORREF colour,
          std::optional<ce::COLORREF> topLeft = std::nullopt,
          std::optional<std::vector<std::uint8_t>> mask = std::nullopt) {
-    travona::skinart::PackPicture picture;
-    picture.id = id;
-    picture.width = width;
-    picture.height = height;
-    picture.png = SolidPicture(width, height, colour, topLeft);
+    travona::skinart::PackPicture picture = support::testing::SolidPicture(id, width, height, colour, topLeft);
     picture.mask = std::move(mask);
     pack.Add(std::move(picture));
 }
@@ -190,7 +168,7 @@ void LockFixture::PostTogether(const std::vector<ce::MSG>& messages) {
     ASSERT_TRUE(w && w->thread);
     for (ce::MSG msg : messages) {
         msg.hwnd = window;
-        wm->QueueOf(*w->thread).posted.push_back(msg);
+        wm->QueueOf(*w->thread).posted.push_back(ce::PostedMessage{msg});
     }
     device().Wake(*w->thread);
 }

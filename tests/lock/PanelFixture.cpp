@@ -3,6 +3,7 @@
 #include "device/skinart/ImagePackWriter.h"
 #include "device/skinart/PngCodec.h"
 #include "device/stock/PhoneProgram.h"
+#include "tests/common/SkinTestData.h"
 
 #include "platform/gdi/Gdi.h"
 
@@ -32,25 +33,7 @@ std::string PanelLayout() {
 
 void Add(travona::skinart::ImagePackWriter& pack, std::int32_t id, int width, int height, ce::COLORREF colour,
          std::optional<ce::COLORREF> topLeft = std::nullopt) {
-    travona::skinart::RgbaImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const ce::COLORREF c = (x == 0 && y == 0 && topLeft) ? *topLeft : colour;
-            std::uint8_t* p = image.at(x, y);
-            p[0] = ce::GetRValue(c);
-            p[1] = ce::GetGValue(c);
-            p[2] = ce::GetBValue(c);
-            p[3] = 0xFF;
-        }
-    travona::skinart::PackPicture picture;
-    picture.id = id;
-    picture.width = width;
-    picture.height = height;
-    picture.png = travona::skinart::EncodePng(image, travona::skinart::PngChannels::Rgb);
-    pack.Add(std::move(picture));
+    pack.Add(support::testing::SolidPicture(id, width, height, colour, topLeft));
 }
 
 // A keyed picture exactly the size it is drawn at, so the stretch keeps every pixel.

@@ -2,7 +2,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
 #include "platform/services/imaging/ImageDecoders.h"
-#include "platform/services/pim/MemoryStream.h"
+#include "platform/services/com/MemoryStream.h"
 #include "tests/common/DeviceFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/services/phone/Bluetooth.h"
-#include "platform/services/phone/Line.h"
-#include "platform/services/phone/LineService.h"
+#include "platform/services/bluetooth/Bluetooth.h"
+#include "platform/services/telephony/Line.h"
+#include "platform/services/telephony/LineService.h"
 #include "platform/services/phone/Phone.h"
-#include "platform/services/phone/WaveOut.h"
+#include "platform/services/sound/WaveOut.h"
 
 #include <cstring>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "tests/profiles/ProfilixFixture.h"
 
-#include "platform/services/phone/Line.h"
-#include "platform/services/phone/LineService.h"
+#include "platform/services/telephony/Line.h"
+#include "platform/services/telephony/LineService.h"
 #include "platform/services/phone/PhoneService.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "device/stock/PhoneDefaults.h"
 #include "device/stock/StandInLog.h"
 
-#include "platform/services/phone/BluetoothService.h"
-#include "platform/services/phone/LineService.h"
+#include "platform/services/bluetooth/BluetoothService.h"
+#include "platform/services/telephony/LineService.h"
 #include "platform/services/phone/PhoneService.h"
-#include "platform/services/phone/WaveOutService.h"
+#include "platform/services/sound/WaveOutService.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/Device.h"
 #include "platform/registry/RegistryApi.h"
+#include "tests/common/TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,7 @@
 
 namespace registry_test {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "travona-registry-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-  private:
-    std::filesystem::path m_path;
-};
+using TempFolder = travona::testing::TempRoot;
 
 inline std::vector<ce::BYTE> Bytes(std::initializer_list<int> values) {
     std::vector<ce::BYTE> bytes;

@@ -6,7 +6,7 @@
 #include "support/MemoryStream.h"
 #include "support/PngDecoder.h"
 
-#include "tests/support/SkinTestData.h"
+#include "tests/common/SkinTestData.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

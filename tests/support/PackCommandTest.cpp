@@ -5,7 +5,7 @@
 #include "support/MemoryPackSource.h"
 
 #include "tests/common/DeviceFixture.h"
-#include "tests/support/SkinTestData.h"
+#include "tests/common/SkinTestData.h"
 
 #include <gtest/gtest.h>
 

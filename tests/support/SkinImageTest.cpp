@@ -4,7 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "tests/common/DeviceFixture.h"
-#include "tests/support/SkinTestData.h"
+#include "tests/common/SkinTestData.h"
 
 #include <gtest/gtest.h>
 

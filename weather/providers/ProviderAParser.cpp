@@ -2,6 +2,7 @@
 
 #include "weather/ConditionVocabulary.h"
 #include "weather/Text.h"
+#include "platform/kernel/Strings.h"
 
 #include <algorithm>
 #include <span>
@@ -170,11 +171,6 @@ std::u16string RearrangeDateWords(std::u16string_view dateWords) {
     return result;
 }
 
-std::u16string DecimalText(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 struct PartOfDay {
     Slot slot;
     FirstPart part;
@@ -284,7 +280,7 @@ WeatherFile BuildWeatherFile(const CityJob& job, const ce::SYSTEMTIME& now) {
             ++year;
             yearAdvanced = true;
         }
-        const std::u16string date = words + u", " + DecimalText(year);
+        const std::u16string date = words + u", " + ce::DecimalText(year);
 
         if (i == 0 || date != previousDate) {
             file.days.emplace_back();

@@ -3,8 +3,8 @@
 // and uncompressed BMP), and images that tell their size and draw themselves into a device context.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/pim/Com.h"
-#include "platform/services/pim/Stream.h"
+#include "platform/services/com/Com.h"
+#include "platform/services/com/Stream.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // wait on the handle.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/pim/Com.h"
+#include "platform/services/com/Com.h"
 
 namespace ce {
 

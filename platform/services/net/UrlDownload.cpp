@@ -3,6 +3,7 @@
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/FileSystem.h"
+#include "platform/kernel/Strings.h"
 #include "platform/services/net/NetService.h"
 
 #include <curl/curl.h>
@@ -106,19 +107,7 @@ std::size_t WriteReceived(char* data, std::size_t size, std::size_t count, void*
 }
 
 bool IsWebAddress(std::u16string_view url) {
-    auto startsWith = [&](std::u16string_view prefix) {
-        if (url.size() < prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            char16_t c = url[i];
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c - u'A' + u'a');
-            if (c != prefix[i])
-                return false;
-        }
-        return true;
-    };
-    return startsWith(u"http://") || startsWith(u"https://");
+    return StartsWithIgnoringCase(url, u"http://") || StartsWithIgnoringCase(url, u"https://");
 }
 
 ULONG Clamped(std::uint64_t value) {

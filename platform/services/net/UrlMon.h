@@ -5,7 +5,7 @@
 // whose thread is ended stops the same way.
 
 #include "platform/kernel/Types.h"
-#include "platform/services/pim/Com.h"
+#include "platform/services/com/Com.h"
 
 namespace ce {
 

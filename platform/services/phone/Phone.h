@@ -2,7 +2,7 @@
 // The telephony phone service: the phone devices (handset, speaker, headset) and their volumes.
 // The phone has one phone device, "Cellular Phone".
 
-#include "platform/services/phone/Tapi.h"
+#include "platform/services/telephony/Tapi.h"
 
 #include <functional>
 

@@ -1,7 +1,5 @@
 #include "platform/services/phone/PhoneService.h"
 
-#include "platform/kernel/KernelObject.h"
-
 #include <cstring>
 #include <vector>
 
@@ -14,10 +12,6 @@ constexpr DWORD kAllHookSwitchDevs =
 constexpr DWORD kPermanentPhoneId = 1;
 // The hook-switch modes each device knows: on hook, microphone only, speaker only, both.
 constexpr DWORD kAllHookSwitchModes = 0xF;
-
-bool SupportedVersion(DWORD version) {
-    return version >= TAPI_OLDEST_VERSION && version <= TAPI_CURRENT_VERSION;
-}
 
 DWORD StringBytes(const std::u16string& text) {
     return static_cast<DWORD>((text.size() + 1) * sizeof(char16_t));
@@ -33,93 +27,28 @@ void PlaceString(PHONECAPS* caps, const std::u16string& text, DWORD& offset, DWO
 
 } // namespace
 
-PhoneService::PhoneService(Device& device) : m_device(device) {
-    m_device.AddProcessExitHook([this](Process& process) { ForgetProcess(process.id()); });
-}
-
-void PhoneService::ForgetAppLocked(std::uint32_t app) {
-    for (auto it = m_phones.begin(); it != m_phones.end();) {
-        if (it->second.app == app)
-            it = m_phones.erase(it);
-        else
-            ++it;
-    }
-    auto found = m_apps.find(app);
-    if (found == m_apps.end())
-        return;
-    if (found->second.event)
-        m_device.CloseHandle(found->second.event);
-    m_apps.erase(found);
-}
-
-void PhoneService::ForgetProcess(DWORD processId) {
-    std::lock_guard guard(m_mutex);
-    std::vector<std::uint32_t> gone;
-    for (const auto& [handle, app] : m_apps) {
-        if (app.process_id == processId)
-            gone.push_back(handle);
-    }
-    for (std::uint32_t handle : gone)
-        ForgetAppLocked(handle);
+PhoneService::PhoneService(Device& device) : m_device(device), m_apps(device) {
+    m_device.AddProcessExitHook([this](Process& process) {
+        std::lock_guard guard(m_mutex);
+        m_apps.ForgetProcess(process.id());
+    });
 }
 
 LONG PhoneService::Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBACK callback, DWORD* numDevs,
                               DWORD* apiVersion, PHONEINITIALIZEEXPARAMS* params) {
-    if (!phoneApp || !numDevs || !apiVersion)
-        return PHONEERR_INVALPOINTER;
-    if (*apiVersion < TAPI_CURRENT_VERSION)
-        return PHONEERR_INCOMPATIBLEAPIVERSION;
-    DWORD options = PHONEINITIALIZEEXOPTION_USEHIDDENWINDOW;
-    if (params) {
-        if (params->dwTotalSize < sizeof(PHONEINITIALIZEEXPARAMS))
-            return PHONEERR_STRUCTURETOOSMALL;
-        options = params->dwOptions;
-    }
-    if (options != PHONEINITIALIZEEXOPTION_USEHIDDENWINDOW && options != PHONEINITIALIZEEXOPTION_USEEVENT)
-        return PHONEERR_INVALPARAM;
-    if (options == PHONEINITIALIZEEXOPTION_USEHIDDENWINDOW && !callback)
-        return PHONEERR_INVALPOINTER;
-
     std::lock_guard guard(m_mutex);
-    App app{processId, std::move(callback), HANDLE{}};
-    if (options == PHONEINITIALIZEEXOPTION_USEEVENT) {
-        // Manual reset: it stays signalled while events wait to be fetched.
-        app.event = m_device.AddHandle(std::make_shared<Event>(true, false));
-        params->Handles.hEvent = app.event;
-        params->dwUsedSize = sizeof(PHONEINITIALIZEEXPARAMS);
-        params->dwNeededSize = sizeof(PHONEINITIALIZEEXPARAMS);
-    }
-    const std::uint32_t handle = m_nextHandle++;
-    m_apps.emplace(handle, std::move(app));
-    *phoneApp = HPHONEAPP{handle};
-    *numDevs = kPhoneCount;
-    *apiVersion = TAPI_CURRENT_VERSION;
-    return 0;
+    return m_apps.Initialize(processId, phoneApp, std::move(callback), numDevs, apiVersion, params);
 }
 
 LONG PhoneService::ShutdownApp(HPHONEAPP phoneApp) {
     std::lock_guard guard(m_mutex);
-    if (!ValidApp(phoneApp))
-        return PHONEERR_INVALAPPHANDLE;
-    ForgetAppLocked(phoneApp.value);
-    return 0;
+    return m_apps.Shutdown(phoneApp.value);
 }
 
 LONG PhoneService::NegotiateApiVersion(HPHONEAPP phoneApp, DWORD deviceId, DWORD low, DWORD high,
                                        DWORD* apiVersion, PHONEEXTENSIONID* extensionId) {
-    if (!apiVersion || !extensionId)
-        return PHONEERR_INVALPOINTER;
     std::lock_guard guard(m_mutex);
-    if (!ValidApp(phoneApp))
-        return PHONEERR_INVALAPPHANDLE;
-    if (deviceId >= kPhoneCount)
-        return PHONEERR_BADDEVICEID;
-    const DWORD best = std::min(high, TAPI_CURRENT_VERSION);
-    if (low > high || best < std::max(low, TAPI_OLDEST_VERSION))
-        return PHONEERR_INCOMPATIBLEAPIVERSION;
-    *apiVersion = best;
-    *extensionId = PHONEEXTENSIONID{}; // the phone device has no provider extensions
-    return 0;
+    return m_apps.NegotiateApiVersion(phoneApp.value, deviceId, low, high, apiVersion, extensionId);
 }
 
 LONG PhoneService::GetDevCaps(HPHONEAPP phoneApp, DWORD deviceId, DWORD apiVersion, DWORD extVersion,
@@ -127,14 +56,8 @@ LONG PhoneService::GetDevCaps(HPHONEAPP phoneApp, DWORD deviceId, DWORD apiVersi
     if (!caps)
         return PHONEERR_INVALPOINTER;
     std::lock_guard guard(m_mutex);
-    if (!ValidApp(phoneApp))
-        return PHONEERR_INVALAPPHANDLE;
-    if (deviceId >= kPhoneCount)
-        return PHONEERR_BADDEVICEID;
-    if (!SupportedVersion(apiVersion))
-        return PHONEERR_INCOMPATIBLEAPIVERSION;
-    if (extVersion != 0)
-        return PHONEERR_INCOMPATIBLEEXTVERSION;
+    if (const LONG refused = m_apps.CheckOpen(phoneApp.value, deviceId, apiVersion, extVersion))
+        return refused;
     const DWORD total = caps->dwTotalSize;
     if (total < sizeof(PHONECAPS))
         return PHONEERR_STRUCTURETOOSMALL;
@@ -170,40 +93,32 @@ LONG PhoneService::Open(HPHONEAPP phoneApp, DWORD deviceId, HPHONE* phone, DWORD
     if (privilege != PHONEPRIVILEGE_MONITOR && privilege != PHONEPRIVILEGE_OWNER)
         return PHONEERR_INVALPRIVILEGE;
     std::lock_guard guard(m_mutex);
-    if (!ValidApp(phoneApp))
-        return PHONEERR_INVALAPPHANDLE;
-    if (deviceId >= kPhoneCount)
-        return PHONEERR_BADDEVICEID;
-    if (!SupportedVersion(apiVersion))
-        return PHONEERR_INCOMPATIBLEAPIVERSION;
-    if (extVersion != 0)
-        return PHONEERR_INCOMPATIBLEEXTVERSION;
+    if (const LONG refused = m_apps.CheckOpen(phoneApp.value, deviceId, apiVersion, extVersion))
+        return refused;
     // One owner at a time controls the phone device.
     if (privilege == PHONEPRIVILEGE_OWNER) {
-        for (const auto& [handle, open] : m_phones) {
+        for (const auto& [handle, open] : m_apps.opens()) {
             if (open.privilege == PHONEPRIVILEGE_OWNER)
                 return PHONEERR_INUSE;
         }
     }
-    const std::uint32_t handle = m_nextHandle++;
-    m_phones.emplace(handle, OpenPhone{phoneApp.value, privilege});
-    *phone = HPHONE{handle};
+    *phone = HPHONE{m_apps.AddOpen(OpenPhone{phoneApp.value, privilege})};
     return 0;
 }
 
 LONG PhoneService::Close(HPHONE phone) {
     std::lock_guard guard(m_mutex);
-    if (m_phones.erase(phone.value) == 0)
+    if (!m_apps.RemoveOpen(phone.value))
         return PHONEERR_INVALPHONEHANDLE;
     return 0;
 }
 
 LONG PhoneService::SetVolume(HPHONE phone, DWORD hookSwitchDevs, DWORD volume) {
     std::lock_guard guard(m_mutex);
-    auto it = m_phones.find(phone.value);
-    if (it == m_phones.end())
+    const OpenPhone* open = m_apps.FindOpen(phone.value);
+    if (!open)
         return PHONEERR_INVALPHONEHANDLE;
-    if (it->second.privilege != PHONEPRIVILEGE_OWNER)
+    if (open->privilege != PHONEPRIVILEGE_OWNER)
         return PHONEERR_NOTOWNER;
     if (hookSwitchDevs == 0 || (hookSwitchDevs & ~kAllHookSwitchDevs) != 0)
         return PHONEERR_INVALHOOKSWITCHDEV;
@@ -220,7 +135,7 @@ LONG PhoneService::GetVolume(HPHONE phone, DWORD hookSwitchDev, DWORD* volume) {
     if (!volume)
         return PHONEERR_INVALPOINTER;
     std::lock_guard guard(m_mutex);
-    if (m_phones.count(phone.value) == 0)
+    if (!m_apps.FindOpen(phone.value))
         return PHONEERR_INVALPHONEHANDLE;
     switch (hookSwitchDev) {
     case PHONEHOOKSWITCHDEV_HANDSET:
@@ -256,7 +171,7 @@ void PhoneService::set_phone_info(std::u16string info) {
 
 int PhoneService::open_phone_count() const {
     std::lock_guard guard(m_mutex);
-    return static_cast<int>(m_phones.size());
+    return static_cast<int>(m_apps.opens().size());
 }
 
 } // namespace ce

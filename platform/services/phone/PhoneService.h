@@ -4,6 +4,7 @@
 
 #include "platform/kernel/Device.h"
 #include "platform/services/phone/Phone.h"
+#include "platform/services/telephony/TapiAppTable.h"
 
 #include <map>
 #include <mutex>
@@ -11,10 +12,28 @@
 
 namespace ce {
 
+// The phone service's names for what the application table keeps.
+struct PhoneApi {
+    using AppHandle = HPHONEAPP;
+    using Callback = PHONECALLBACK;
+    using InitParams = PHONEINITIALIZEEXPARAMS;
+    using ExtensionId = PHONEEXTENSIONID;
+    static constexpr DWORD kDeviceCount = 1;
+    static constexpr DWORD kUseHiddenWindow = PHONEINITIALIZEEXOPTION_USEHIDDENWINDOW;
+    static constexpr DWORD kUseEvent = PHONEINITIALIZEEXOPTION_USEEVENT;
+    static constexpr LONG kInvalPointer = PHONEERR_INVALPOINTER;
+    static constexpr LONG kIncompatibleApiVersion = PHONEERR_INCOMPATIBLEAPIVERSION;
+    static constexpr LONG kIncompatibleExtVersion = PHONEERR_INCOMPATIBLEEXTVERSION;
+    static constexpr LONG kStructureTooSmall = PHONEERR_STRUCTURETOOSMALL;
+    static constexpr LONG kInvalParam = PHONEERR_INVALPARAM;
+    static constexpr LONG kInvalAppHandle = PHONEERR_INVALAPPHANDLE;
+    static constexpr LONG kBadDeviceId = PHONEERR_BADDEVICEID;
+};
+
 class PhoneService final : public DeviceService {
 public:
     static constexpr const char16_t* kPhoneName = u"Cellular Phone";
-    static constexpr DWORD kPhoneCount = 1;
+    static constexpr DWORD kPhoneCount = PhoneApi::kDeviceCount;
     // The stock ring volume of the phone settings, level 4 of 5 on both channels.
     static constexpr DWORD kStockVolume = 0xCCCCCCCCu;
 
@@ -40,11 +59,6 @@ public:
     int open_phone_count() const;
 
 private:
-    struct App {
-        DWORD process_id = 0;
-        PHONECALLBACK callback;
-        HANDLE event;
-    };
     struct OpenPhone {
         std::uint32_t app = 0;
         DWORD privilege = 0;
@@ -55,18 +69,13 @@ private:
         DWORD headset = kStockVolume;
     };
 
-    void ForgetProcess(DWORD processId);
-    bool ValidApp(HPHONEAPP phoneApp) const { return m_apps.count(phoneApp.value) != 0; }
-    void ForgetAppLocked(std::uint32_t app);
 
     Device& m_device;
     mutable std::mutex m_mutex;
     Volumes m_volumes;
     std::u16string m_providerInfo = u"Cellular telephony provider";
     std::u16string m_phoneInfo;
-    std::map<std::uint32_t, App> m_apps;
-    std::map<std::uint32_t, OpenPhone> m_phones;
-    std::uint32_t m_nextHandle = 0x10;
+    TapiAppTable<PhoneApi, OpenPhone> m_apps;
     LONG m_nextRequestId = 1;
 };
 

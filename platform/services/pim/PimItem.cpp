@@ -1,6 +1,6 @@
 #include "platform/services/pim/PimItem.h"
 
-#include "platform/services/pim/MemoryStream.h"
+#include "platform/services/com/MemoryStream.h"
 #include "platform/services/pim/PimProperties.h"
 #include "platform/services/pim/PoomAppointment.h"
 #include "platform/services/pim/PoomContact.h"

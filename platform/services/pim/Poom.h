@@ -6,8 +6,8 @@
 // are copies.
 
 #include "platform/kernel/FileApi.h"
-#include "platform/services/pim/Com.h"
-#include "platform/services/pim/Stream.h"
+#include "platform/services/com/Com.h"
+#include "platform/services/com/Stream.h"
 #include "platform/services/pim/VariantTime.h"
 
 #include <memory>

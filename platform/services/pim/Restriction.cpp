@@ -6,21 +6,6 @@ namespace ce {
 
 namespace {
 
-char16_t FoldCase(char16_t c) {
-    constexpr char16_t kLatin1Upper = 0x00C0, kLatin1UpperEnd = 0x00DE, kTimesSign = 0x00D7;
-    constexpr char16_t kCyrillicUpper = 0x0410, kCyrillicUpperEnd = 0x042F; // А..Я
-    constexpr char16_t kCyrillicIo = 0x0400, kCyrillicIoEnd = 0x040F;       // Ѐ..Џ
-    if (c >= u'A' && c <= u'Z')
-        return static_cast<char16_t>(c + (u'a' - u'A'));
-    if (c >= kLatin1Upper && c <= kLatin1UpperEnd && c != kTimesSign)
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= kCyrillicUpper && c <= kCyrillicUpperEnd)
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= kCyrillicIo && c <= kCyrillicIoEnd)
-        return static_cast<char16_t>(c + 0x50);
-    return c;
-}
-
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
@@ -30,12 +15,6 @@ bool IsNameChar(char16_t c) {
 }
 
 } // namespace
-
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return FoldCase(x) == FoldCase(y);
-           });
-}
 
 // Recursive descent over
 //   or-expr  := and-expr { OR and-expr }

@@ -5,6 +5,8 @@
 // The text comes from other programs, so it is parsed into a tree and evaluated here over the items'
 // values; it never reaches SQL. Comparisons ignore letter case, as the phone's own find does.
 
+#include "platform/kernel/Strings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,8 +51,5 @@ class Restriction {
     std::vector<Node> m_nodes;
     std::size_t m_root = 0;
 };
-
-// Letter case folded as the store compares texts (ASCII, Latin-1 and Cyrillic letters).
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 } // namespace ce

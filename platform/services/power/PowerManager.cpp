@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/MsgQueueObject.h"
+#include "platform/kernel/Strings.h"
 #include "platform/services/state/StateValues.h"
 #include "platform/user/WindowLock.h"
 
@@ -46,10 +47,7 @@ PowerManager::Display PowerManager::DisplayAfter(DWORD flags, std::u16string_vie
     if (flags & kDark)
         return Display::Off;
     constexpr std::u16string_view kBacklightOff = u"backlightoff";
-    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
-    if (stateName.size() == kBacklightOff.size() &&
-        std::equal(stateName.begin(), stateName.end(), kBacklightOff.begin(),
-                   [&](char16_t a, char16_t b) { return folded(a) == b; }))
+    if (EqualIgnoringCase(stateName, kBacklightOff))
         return Display::BacklightOff;
     return Display::On;
 }

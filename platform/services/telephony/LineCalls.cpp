@@ -1,6 +1,6 @@
 #include "platform/services/telephony/LineCalls.h"
 
-#include "platform/services/phone/LineService.h"
+#include "platform/services/telephony/LineService.h"
 
 namespace ce {
 

@@ -4,7 +4,7 @@
 // a callback. The events reach the callback on the telephony service's own thread in the
 // application's process, never on the thread that initialised.
 
-#include "platform/services/phone/Line.h"
+#include "platform/services/telephony/Line.h"
 
 namespace ce {
 

@@ -1,7 +1,7 @@
 #include "platform/services/telephony/TelephonyService.h"
 
-#include "platform/services/phone/LineService.h"
 #include "platform/services/state/StateValues.h"
+#include "platform/services/telephony/LineService.h"
 
 namespace ce {
 

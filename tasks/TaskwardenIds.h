@@ -1,0 +1,53 @@
+#pragma once
+// Taskwarden's fixed numbers: its window messages, commands, child window ids, timers and the files
+// it keeps in its program folder.
+
+#include "platform/kernel/Types.h"
+
+namespace taskwarden {
+
+// Window messages between the views, the bar and the main window. Plain numbers, not offsets from
+// WM_USER: the settings sheet and the views of other builds send them too.
+inline constexpr ce::UINT MSG_ITEM_CHOSEN = 5001;
+inline constexpr ce::UINT MSG_RELOAD_HOME = 5002;
+inline constexpr ce::UINT MSG_SHOW_PROGRAMS = 8024;
+inline constexpr ce::UINT MSG_SHOW_SETTINGS = 8025;
+inline constexpr ce::UINT MSG_SHOW_TASKS = 8026;
+inline constexpr ce::UINT MSG_TASKS_CLOSED = 8027;
+
+// wParam of MSG_TASKS_CLOSED.
+inline constexpr ce::WPARAM kClosedAll = 0;
+inline constexpr ce::WPARAM kClosedAllButFirst = 1;
+
+// Commands of the main window's soft keys (menu resource 130).
+inline constexpr ce::UINT IDM_LEFT_SOFTKEY = 32771;
+inline constexpr ce::UINT IDM_RIGHT_SOFTKEY = 32774;
+
+// Resources.
+inline constexpr int IDD_MAIN = 102;
+inline constexpr int IDR_SOFTKEYS = 130;
+inline constexpr int IDI_MAIN = 128;
+// The settings sheet and its soft keys (OK).
+inline constexpr int IDD_SETTINGS_SHEET = 131;
+inline constexpr int IDR_SHEET_SOFTKEYS = 131;
+
+// Child windows of the main window.
+inline constexpr ce::UINT IDC_BAR = 2000;
+inline constexpr ce::UINT IDC_HOME_VIEW = 2001;
+inline constexpr ce::UINT IDC_PROGRAMS_VIEW = 2002;
+inline constexpr ce::UINT IDC_SETTINGS_VIEW = 2003;
+inline constexpr ce::UINT IDC_TASKS_VIEW = 2004;
+
+// Timers.
+inline constexpr ce::UINT TIMER_PLACEMENT = 0; // one-shot re-placement off Portrait
+inline constexpr ce::UINT TIMER_PLACEMENT_MS = 50;
+inline constexpr ce::UINT TIMER_FLIP = 1; // a grid view's page flip
+inline constexpr ce::UINT TIMER_FLIP_MS = 10;
+
+// Files in the program folder.
+inline constexpr const char16_t* kExceptFile = u"Except.data";
+inline constexpr const char16_t* kHomeAppFile = u"TaskHomeApp.dat";
+inline constexpr const char16_t* kInterfacesFolder = u"interfaces\\";
+inline constexpr const char16_t* kSkinIndexFile = u"Default.inf";
+
+} // namespace taskwarden

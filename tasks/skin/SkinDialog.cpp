@@ -1,0 +1,139 @@
+#include "tasks/skin/SkinDialog.h"
+
+#include "tasks/TaskwardenIds.h"
+#include "tasks/skin/OffscreenBuffer.h"
+
+#include "platform/shell/MenuBar.h"
+#include "platform/user/UserExtras.h"
+
+#include "support/SkinImage.h"
+
+namespace taskwarden {
+
+namespace {
+
+constexpr ce::WPARAM kOrientationNotice = 0x3002;
+constexpr int kTitleLine = 28;
+constexpr int kTitleIconX = 26;
+constexpr int kTitleIconY = 5;
+constexpr int kRightMargin = 5;
+constexpr int kFontUnits = 13;
+constexpr int kLargeSquareFontUnits = 17;
+constexpr int kWideTitleBar = 9;
+constexpr int kNarrowTitleBar = 10;
+
+} // namespace
+
+CSkinDialog::CSkinDialog(const TaskSkin& skin, ce::UINT templateId, ce::ui::CWnd* parent)
+    : CDialog(templateId, parent), m_skin(skin), m_menuId(IDR_SOFTKEYS) {
+    ce::LOGFONT font;
+    const int units = skin.Screen().layout == ScreenLayout::LargeSquare ? kLargeSquareFontUnits : kFontUnits;
+    font.lfHeight = skin.S(units);
+    font.lfWeight = 400;
+    std::char_traits<char16_t>::copy(font.lfFaceName, u"Tahoma", 7);
+    m_font = ce::CreateFontIndirect(&font);
+}
+
+CSkinDialog::~CSkinDialog() {
+    if (m_font)
+        ce::DeleteObject(m_font);
+}
+
+void CSkinDialog::CreateSoftKeyBar() {
+    ce::SHMENUBARINFO info;
+    info.hwndParent = m_hWnd;
+    info.nToolBarId = m_menuId;
+    if (ce::SHCreateMenuBar(&info))
+        m_menuBar = info.hwndMB;
+    SendSkinFont();
+}
+
+void CSkinDialog::SendSkinFont() {
+    if (!m_font)
+        return;
+    for (ce::HWND child = ce::GetWindow(m_hWnd, ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
+        ce::SendMessage(child, ce::WM_SETFONT, static_cast<ce::WPARAM>(m_font.value), ce::TRUE);
+}
+
+void CSkinDialog::RelabelSoftKey(ce::UINT command, const std::u16string& text) {
+    if (!m_menuBar)
+        return;
+    std::u16string copy = text;
+    ce::TBBUTTONINFO info;
+    info.dwMask = ce::TBIF_TEXT;
+    info.pszText = copy.data();
+    info.cchText = static_cast<int>(copy.size());
+    ce::SendMessage(m_menuBar, ce::TB_SETBUTTONINFO, command, reinterpret_cast<ce::LPARAM>(&info));
+}
+
+void CSkinDialog::Place() {
+    const ce::RECT r = GeometryOf(m_skin.Screen().layout, m_skin.scale()).window;
+    MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, ce::TRUE);
+    const auto style = static_cast<ce::DWORD>(ce::GetWindowLong(m_hWnd, ce::GWL_STYLE));
+    ce::SetWindowLong(m_hWnd, ce::GWL_STYLE, static_cast<ce::LONG>(style & ~(ce::WS_HSCROLL | ce::WS_VSCROLL)));
+}
+
+bool CSkinDialog::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) {
+    switch (message) {
+    case ce::WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case ce::WM_PAINT:
+        Paint();
+        result = 0;
+        return true;
+    case ce::WM_SETTINGCHANGE:
+        if (wParam == kOrientationNotice)
+            OnRelayout();
+        result = 0;
+        return true;
+    case ce::WM_TIMER:
+        if (wParam == TIMER_PLACEMENT) {
+            KillTimer(TIMER_PLACEMENT);
+            Place();
+            result = 0;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CSkinDialog::Paint() {
+    ce::PAINTSTRUCT paint;
+    const ce::HDC target = ce::BeginPaint(m_hWnd, &paint);
+    ce::RECT client;
+    GetClientRect(&client);
+    {
+        const OffscreenBuffer buffer(target, client.right, client.bottom);
+        const ce::HDC dc = buffer.dc();
+        ce::FillRect(dc, &client, static_cast<ce::HBRUSH>(ce::GetStockObject(ce::WHITE_BRUSH)));
+        if (m_titleBar == TitleBar::On) {
+            const ce::HPEN pen = ce::CreatePen(ce::PS_SOLID, m_skin.S(1), ce::RGB(128, 128, 128));
+            const ce::HGDIOBJ previous = ce::SelectObject(dc, pen);
+            ce::MoveToEx(dc, 0, m_skin.S(kTitleLine), nullptr);
+            ce::LineTo(dc, client.right, m_skin.S(kTitleLine));
+            ce::SelectObject(dc, previous);
+            ce::DeleteObject(pen);
+            const ScreenLayout layout = m_skin.Screen().layout;
+            const bool wide = layout == ScreenLayout::Landscape || layout == ScreenLayout::LargeSquare;
+            support::SkinImage bar, icon, right;
+            if (m_skin.LoadImage(Pack::Option, wide ? kWideTitleBar : kNarrowTitleBar, bar) &&
+                m_skin.LoadImage(Pack::Option, m_titleIconId, icon) &&
+                m_skin.LoadImage(Pack::Option, m_rightImageId, right)) {
+                const ce::HDC barDc = bar.GetDC();
+                icon.DrawBlended(barDc, m_skin.S(kTitleIconX), m_skin.S(kTitleIconY), true);
+                right.DrawBlended(barDc, client.right - m_skin.S(kRightMargin) - right.width() - client.left,
+                                  (bar.height() - right.height()) / 2, true);
+                bar.Draw(dc, 0, 0);
+            }
+        }
+        PaintContent(dc);
+        buffer.CopyTo(target);
+    }
+    ce::EndPaint(m_hWnd, &paint);
+}
+
+} // namespace taskwarden

@@ -1,0 +1,42 @@
+# A `travona` copied away from its build, or installed with `cmake --install`, provisions and runs a
+# phone: what it installs travels inside it. Run as
+#   cmake -DTRAVONA=... -DBUILD_DIR=... -DSOURCE_DIR=... -DSKIN_DIR=... -DWORK=... -P CopiedBinary.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/elsewhere)
+file(COPY ${TRAVONA} DESTINATION ${WORK}/elsewhere)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/installed
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${rc})")
+endif()
+
+function(expect_same installed original)
+  file(SHA256 ${installed} got)
+  file(SHA256 ${original} want)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "${installed} differs from ${original}")
+  endif()
+endfunction()
+
+foreach(binary ${WORK}/elsewhere/travona ${WORK}/installed/bin/travona)
+  get_filename_component(where ${binary} DIRECTORY)
+  set(root ${where}/root)
+  execute_process(COMMAND ${binary} init --root ${root} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${binary} init failed (${rc}): ${err}")
+  endif()
+  set(suite "${root}/fs/Program Files/Travona")
+  expect_same("${suite}/interfaces/Default.inf" ${SOURCE_DIR}/device/data/skin/Default.inf)
+  expect_same("${suite}/interfaces/480x800.inf" ${SOURCE_DIR}/device/data/skin/480x800.inf)
+  expect_same("${suite}/interfaces/Lock240x320.pak" ${SKIN_DIR}/Lock240x320.pak)
+  expect_same("${suite}/interfaces/Weather2x.pak" ${SKIN_DIR}/Weather2x.pak)
+  foreach(profile Normal Silent Meeting)
+    expect_same("${suite}/profiles/${profile}" ${SOURCE_DIR}/device/data/profiles/${profile})
+  endforeach()
+  # And the phone it made boots and shows the lock screen from the installed skin.
+  execute_process(COMMAND ${binary} shot --root ${root} ${where}/shot.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${where}/shot.png)
+    message(FATAL_ERROR "${binary} shot failed (${rc}): ${err}")
+  endif()
+  message(STATUS "${binary}: provisioned and booted")
+endforeach()
