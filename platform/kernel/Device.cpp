@@ -117,11 +117,13 @@ std::shared_ptr<Thread> Device::StartThread(Process& process, std::function<DWOR
         finished.assign(std::make_move_iterator(done), std::make_move_iterator(m_threads.end()));
         m_threads.erase(done, m_threads.end());
         m_threads.push_back(thread);
+        // The host thread is made under the lock: a thread that ends at once is swept by the next
+        // StartThread, which must find its host already set to join it.
+        thread->host = std::thread([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
     }
     for (auto& t : finished)
         if (t->host.joinable() && t->host.get_id() != std::this_thread::get_id())
             t->host.join();
-    thread->host = std::thread([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
     return thread;
 }
 
