@@ -5,6 +5,7 @@
 #include "device/Phone.h"
 #include "device/stock/AppletLibraries.h"
 #include "device/stock/LauncherPrograms.h"
+#include "device/stock/ScrollPrograms.h"
 #include "device/stock/Shell.h"
 #include "device/stock/StockPrograms.h"
 #include "device/stock/SystemLibraries.h"
@@ -33,6 +34,7 @@ void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"shell32", stock::ShellMain);
     stock::RegisterStockPrograms(device);
     stock::RegisterLauncherPrograms(device);
+    stock::RegisterScrollPrograms(device);
     stock::RegisterSystemLibraries(device);
     stock::RegisterAppletLibraries(device);
     device.RegisterImage(stock::kTestWindowImage, stock::TestWindowMain);

@@ -57,6 +57,9 @@ constexpr std::array kStockPrograms = {
     StockProgram{kWindowsFolder, u"ctlpnl.exe"},   StockProgram{kWindowsFolder, u"iexplore.exe"},
     StockProgram{kWindowsFolder, u"wmplayer.exe"}, StockProgram{kWindowsFolder, u"Notes.exe"},
     StockProgram{kSuiteFolder, u"Procwatch.exe"},  StockProgram{kSuiteFolder, u"Snapgrab.exe"},
+    StockProgram{kSuiteFolder, u"Taskflip.EXE"},   StockProgram{kWindowsFolder, u"LongList.exe"},
+    StockProgram{kWindowsFolder, u"Folders.exe"},  StockProgram{kWindowsFolder, u"InkNote.exe"},
+    StockProgram{kWindowsFolder, u"WebPage.exe"},
     // Libraries are image files too, naming the device's library images.
     StockProgram{kWindowsFolder, u"outres.dll"},   StockProgram{kWindowsFolder, u"phone.dll"},
     StockProgram{kWindowsFolder, u"cplmain.cpl"},  StockProgram{kWindowsFolder, u"sounds.cpl"},
@@ -127,6 +130,9 @@ constexpr std::array kInstallFiles = {
                 InstallFile::Kind::UserData},
     InstallFile{InstallFile::Origin::Data, "profiles/Meeting", u"\\Program Files\\Travona\\profiles\\Meeting",
                 InstallFile::Kind::UserData},
+    // Swipedeck's example settings, which leave every program its finger scrolling.
+    InstallFile{InstallFile::Origin::Data, "swipedeck/Slidewise.Cfg", u"\\Program Files\\Travona\\Slidewise.Cfg",
+                InstallFile::Kind::UserData},
 };
 
 // What the phone starts after its shell, as shortcuts in the StartUp folder.
@@ -137,6 +143,7 @@ struct StartUpShortcut {
 constexpr std::array kStartUpShortcuts = {
     StartUpShortcut{u"\\Windows\\StartUp\\cprog.lnk", u"\\Windows\\cprog.exe"},
     StartUpShortcut{u"\\Windows\\StartUp\\Lockveil.lnk", u"\\Program Files\\Travona\\Lockveil.exe"},
+    StartUpShortcut{u"\\Windows\\StartUp\\Swipedeck.lnk", u"\\Program Files\\Travona\\Swipedeck.exe"},
 };
 
 // The Start menu: shortcuts at the top of the Programs folder and in its sub-folders.
@@ -158,6 +165,10 @@ constexpr std::array kStartMenuShortcuts = {
     MenuShortcut{u"Accessories\\Notes.lnk", u"\\Windows\\Notes.exe", u""},
     MenuShortcut{u"Accessories\\File Explorer.lnk", u"\\Windows\\fexplore.exe", u""},
     MenuShortcut{u"Tools\\Settings.lnk", u"\\Windows\\ctlpnl.exe", u""},
+    MenuShortcut{u"Accessories\\Long List.lnk", u"\\Windows\\LongList.exe", u""},
+    MenuShortcut{u"Accessories\\Folders.lnk", u"\\Windows\\Folders.exe", u""},
+    MenuShortcut{u"Accessories\\Note.lnk", u"\\Windows\\InkNote.exe", u""},
+    MenuShortcut{u"Accessories\\Web Page.lnk", u"\\Windows\\WebPage.exe", u""},
 };
 
 // The settings that the suite's own settings screens (outside the suite) write when it is installed:

@@ -10,6 +10,7 @@
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
 #include "device/console/RunAtTimeCommands.h"
+#include "device/console/ScrollCommands.h"
 #include "device/console/SettingsCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherLineCommands.h"
@@ -24,6 +25,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
+    RegisterScrollCommands(console);
     RegisterSettingsCommands(console);
     RegisterTelephonyCommands(console);
     RegisterWeatherLineCommands(console);

@@ -1,10 +1,10 @@
 #pragma once
 // The phone's programs with something to scroll and tap, each a titled window below the taskbar
-// filled by one control, with a soft-key menu bar ("Done" closes the program, "Menu" does nothing
-// more than a phone's empty menu):
+// filled by one control, with a soft-key menu bar ("Done" closes the program, "Top" scrolls the
+// control back to its start):
 //   "\Windows\LongList.exe"   "Long List": a report-view list of 500 check-box rows, one line each,
 //                             its vertical range 0..499 and its position the top row's index
-//   "\Windows\Folders.exe"    "Folders": a tree view of folders, deep and wide enough to scroll
+//   "\Windows\Folders.exe"    "Folders": a tree view of the device's folders and files
 //   "\Windows\InkNote.exe"    "Note": a rich-ink note of long lines, wider and taller than the screen
 //   "\Windows\WebPage.exe"    "Web Page": an HTML view of a page wider and taller than the screen
 // and the suite's sibling task switcher "\Program Files\Travona\Taskflip.EXE", which shows a window
@@ -28,7 +28,7 @@ inline constexpr const char16_t* kTaskflipTitle = u"Taskflip";
 
 // The soft keys' commands.
 inline constexpr ce::UINT kScrollProgramDone = 100;
-inline constexpr ce::UINT kScrollProgramMenu = 101;
+inline constexpr ce::UINT kScrollProgramTop = 101;
 
 // Registers the images "longlist", "folders", "inknote", "webpage" and "taskflip".
 void RegisterScrollPrograms(ce::Device& device);

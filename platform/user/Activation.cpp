@@ -49,10 +49,10 @@ namespace user_detail {
 
 // Changes the active and foreground window, telling both windows. Lock held.
 void Activate(WindowState& wm, Guard& guard, HWND to) {
-    const HWND from = wm.foreground;
+    const HWND from = wm.foreground();
     if (from == to)
         return;
-    wm.foreground = to;
+    wm.SetForeground(to);
     wm.active = to;
     if (wm.Find(to))
         wm.PlaceTopLevel(to, HWND_TOP);
@@ -64,7 +64,7 @@ void Activate(WindowState& wm, Guard& guard, HWND to) {
 namespace user_detail {
 
 void ActivateNextAfter(WindowState& wm, Guard& guard, HWND leaving) {
-    if (wm.foreground != leaving && wm.active != leaving)
+    if (wm.foreground() != leaving && wm.active != leaving)
         return;
     HWND next;
     for (HWND h : wm.top_levels())
@@ -73,10 +73,9 @@ void ActivateNextAfter(WindowState& wm, Guard& guard, HWND leaving) {
                 next = h;
                 break;
             }
-    wm.foreground = HWND{};
+    wm.SetForeground(next);
     wm.active = HWND{};
     if (next) {
-        wm.foreground = next;
         wm.active = next;
         SendActivation(wm, guard, leaving, next);
     }
@@ -98,7 +97,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 HWND GetForegroundWindow() {
     WindowLock lock;
     WindowState& wm = *lock;
-    return wm.Find(wm.foreground) ? wm.foreground : HWND{};
+    return wm.Find(wm.foreground()) ? wm.foreground() : HWND{};
 }
 
 HWND SetActiveWindow(HWND hwnd) {

@@ -37,10 +37,10 @@ BOOL UnregisterHotKey(HWND hwnd, int id) {
     return std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; }) > 0;
 }
 
-BOOL MessageBeep(UINT) {
+BOOL MessageBeep(UINT type) {
     WindowLock lock;
     WindowState& wm = *lock;
-    ++wm.beeps;
+    wm.beeps.push_back(type);
     return TRUE;
 }
 
@@ -87,7 +87,7 @@ void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) 
     {
         WindowLock lock(device);
         WindowState& wm = *lock;
-        const Window* foreground = wm.Find(wm.foreground);
+        const Window* foreground = wm.Find(wm.foreground());
         // The game API's input mode hands every button to its program's foreground window.
         const bool gameInput = wm.game_input_process != 0 && foreground &&
                                foreground->process_id == wm.game_input_process;
@@ -95,7 +95,7 @@ void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) 
             // Hardware buttons arrive with the Windows-key modifier, so a hot key on a button may name it.
             if (key.key != virtualKey || (key.modifiers & ~(MOD_KEYUP | MOD_WIN)) != 0)
                 continue;
-            if (gameInput && key.hwnd != wm.foreground && !wm.IsDescendant(wm.foreground, key.hwnd))
+            if (gameInput && key.hwnd != wm.foreground() && !wm.IsDescendant(wm.foreground(), key.hwnd))
                 continue;
             if (!down && !(key.modifiers & MOD_KEYUP))
                 return; // the press went to the hot key; so does its release
@@ -107,7 +107,7 @@ void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) 
             break;
         }
         if (!target)
-            target = gameInput ? wm.foreground : (wm.Find(wm.focus) ? wm.focus : wm.foreground);
+            target = gameInput ? wm.foreground() : (wm.Find(wm.focus) ? wm.focus : wm.foreground());
         const Window* w = wm.Find(target);
         if (w && w->thread && !w->thread->ended)
             user_detail::Post(wm, *w->thread,

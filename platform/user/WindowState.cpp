@@ -110,7 +110,9 @@ void WindowState::Unlink(HWND hwnd) {
         }
         std::erase_if(hot_keys, [&](const HotKey& k) { return k.hwnd == h; });
         std::erase_if(m_windowDcs, [&](const auto& dc) { return dc.second.top == h; });
-        for (HWND* slot : {&foreground, &active, &focus, &capture})
+        if (m_foreground == h)
+            SetForeground(HWND{});
+        for (HWND* slot : {&active, &focus, &capture})
             if (*slot == h)
                 *slot = HWND{};
         m_graveyard.push_back(std::move(w->second.proc));
@@ -129,10 +131,11 @@ void WindowState::Unlink(HWND hwnd) {
             owned.push_back(w.handle);
     for (HWND h : owned)
         Unlink(h);
-    if (!foreground) {
+    if (!m_foreground) {
         for (HWND h : m_topLevels)
             if (const Window* w = Find(h); w && w->visible()) {
-                foreground = active = h;
+                SetForeground(h);
+                active = h;
                 break;
             }
     }
@@ -296,6 +299,15 @@ bool WindowState::HandOver(HDC dc) {
     if (Window* w = Find(record.top); w && w->front && w->surface == record.back)
         w->front->CopyArea(*record.back, record.area);
     return true;
+}
+
+void WindowState::SetForeground(HWND hwnd) {
+    if (hwnd == m_foreground)
+        return;
+    m_foreground = hwnd;
+    ++m_foregroundChanges;
+    for (Thread* waiter : m_foregroundWaiters)
+        m_device.Wake(*waiter);
 }
 
 void WindowState::ScreenChanged() {

@@ -7,6 +7,7 @@
 #include "platform/user/ThreadMessages.h"
 #include "platform/user/User.h"
 
+#include <array>
 #include <condition_variable>
 #include <map>
 #include <utility>
@@ -27,6 +28,16 @@ struct WindowClass {
     DWORD process_id = 0; // 0 for the platform's own classes, visible to every process
 };
 
+// One scroll bar of a window (platform/user/ScrollBars.h).
+struct ScrollBarState {
+    bool given = false; // set once scroll information was given for it
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    int track = 0;
+};
+
 struct Window {
     HWND handle;
     std::shared_ptr<WindowClass> window_class;
@@ -45,6 +56,7 @@ struct Window {
     WNDPROC proc;
     bool enabled = true;
     bool destroying = false;
+    std::array<ScrollBarState, 2> scroll_bars; // SB_HORZ, SB_VERT
     std::optional<RECT> update; // client coordinates
     bool erase_pending = false;
     // Top-level windows only. Window DCs draw on `surface` without the lock; releasing one hands what
@@ -98,7 +110,14 @@ public:
     std::optional<RECT> DrawClip(HWND hwnd) const; // in top-level coordinates
     POINT OffsetInTopLevel(HWND hwnd) const;
 
-    HWND foreground;
+    // The foreground window. Every change counts one and wakes the threads waiting for a change
+    // (platform/user/ForegroundWait.h).
+    HWND foreground() const { return m_foreground; }
+    void SetForeground(HWND hwnd);
+    DWORD foreground_changes() const { return m_foregroundChanges; }
+    void AddForegroundWaiter(Thread& thread) { m_foregroundWaiters.push_back(&thread); }
+    void RemoveForegroundWaiter(Thread& thread) { std::erase(m_foregroundWaiters, &thread); }
+
     HWND active;
     HWND focus;
     HWND capture;
@@ -130,12 +149,16 @@ public:
     };
     std::vector<HotKey> hot_keys;
 
-    int beeps = 0;
+    // The type of every MessageBeep, in order.
+    std::vector<UINT> beeps;
     // The process that holds the game API's input mode, 0 for none.
     DWORD game_input_process = 0;
 
 private:
     Device& m_device;
+    HWND m_foreground;
+    DWORD m_foregroundChanges = 0;
+    std::vector<Thread*> m_foregroundWaiters;
     std::unordered_map<std::uint32_t, Window> m_windows;
     std::vector<HWND> m_topLevels;
     std::vector<WNDPROC> m_graveyard;

@@ -37,7 +37,7 @@ TEST_F(ProvisioningTest, MakesTheStockFoldersProgramsAndSettings) {
     EXPECT_EQ(Read("Windows/ctlpnl.exe"), "TRAVONA-IMAGE ctlpnl\r\n");
     EXPECT_EQ(Read("Windows/phone.dll"), "TRAVONA-IMAGE phone\r\n");
     EXPECT_EQ(Read("Windows/Start Menu/Programs/Taskwarden.lnk"), "39#\"\\Program Files\\Travona\\Taskwarden.exe\"\r\n");
-    EXPECT_EQ(travona::StockPrograms().size(), 24u);
+    EXPECT_EQ(travona::StockPrograms().size(), 29u);
     EXPECT_EQ(ScratchRoot::Read(root.path() / "device.ini"), "screen=240x320\ncodepage=1252\n");
 }
 
@@ -77,6 +77,22 @@ TEST_F(ProvisioningTest, ScreenOptionRewritesTheSettingsAndKeepsOtherLines) {
     EXPECT_EQ(settings.code_page, 1251u);
 
     EXPECT_THROW(Provision(false, std::pair{0, 320}), std::runtime_error);
+}
+
+TEST_F(ProvisioningTest, SwipedeckStartsAtBootAndItsSettingsAreTheUsers) {
+    Provision();
+    EXPECT_EQ(Read("Windows/StartUp/Swipedeck.lnk"), "38#\"\\Program Files\\Travona\\Swipedeck.exe\"\r\n");
+    EXPECT_EQ(Read("Program Files/Travona/Taskflip.EXE"), "TRAVONA-IMAGE taskflip\r\n");
+    EXPECT_EQ(Read("Windows/LongList.exe"), "TRAVONA-IMAGE longlist\r\n");
+    const std::string example = Read("Program Files/Travona/Slidewise.Cfg");
+    EXPECT_EQ(example.rfind("[Slidewise]\r\n", 0), 0u);
+    // The example names no program: every line but the section is a comment.
+    EXPECT_EQ(example.find("\nAPP"), std::string::npos);
+    EXPECT_EQ(example.find("\nONLY"), std::string::npos);
+
+    root.Put("Program Files/Travona/Slidewise.Cfg", "ONLY TRUE\r\nAPP Notes.exe\r\n");
+    Provision(/*force=*/true);
+    EXPECT_EQ(Read("Program Files/Travona/Slidewise.Cfg"), "ONLY TRUE\r\nAPP Notes.exe\r\n");
 }
 
 TEST(DeviceSettingsFile, MalformedValuesKeepTheirDefaults) {

@@ -1,0 +1,65 @@
+// The platform's control classes, known to every process of the device once a program has asked for
+// them. Each window of such a class gets its own control object on its first message; the object
+// then is the window's procedure, so a program that subclasses the control passes its messages on to
+// the object as to any procedure.
+
+#include "platform/user/CommonControls.h"
+#include "platform/user/DocumentControls.h"
+#include "platform/user/HtmlView.h"
+#include "platform/user/InkNote.h"
+#include "platform/user/ListView.h"
+#include "platform/user/TreeView.h"
+#include "platform/user/WindowLock.h"
+
+#include <memory>
+
+namespace ce {
+
+namespace {
+
+template <class Control> LRESULT CreateControl(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto control = std::make_shared<Control>(hwnd);
+    SetWindowLong(hwnd, GWL_WNDPROC,
+                  [control](HWND h, UINT m, WPARAM w, LPARAM l) { return control->WindowProc(h, m, w, l); });
+    return control->WindowProc(hwnd, message, wParam, lParam);
+}
+
+template <class Control> void RegisterControl(LPCWSTR name) {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpszClassName = name;
+    wc.lpfnWndProc = CreateControl<Control>;
+    WindowLock lock;
+    // A second registration finds the class there already, which is what it wanted.
+    lock->AddClass(wc, 0);
+}
+
+} // namespace
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+    if (!init || init->dwSize < sizeof(INITCOMMONCONTROLSEX))
+        return FALSE;
+    if (init->dwICC & ICC_LISTVIEW_CLASSES)
+        RegisterControl<ListView>(WC_LISTVIEW);
+    if (init->dwICC & ICC_TREEVIEW_CLASSES)
+        RegisterControl<TreeView>(WC_TREEVIEW);
+    return TRUE;
+}
+
+void InitCommonControls() {
+    INITCOMMONCONTROLSEX init;
+    init.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES;
+    InitCommonControlsEx(&init);
+}
+
+BOOL InitInkX() {
+    RegisterControl<InkNote>(WC_INKX);
+    return TRUE;
+}
+
+BOOL InitHTMLControl(HINSTANCE) {
+    RegisterControl<HtmlView>(WC_HTML);
+    return TRUE;
+}
+
+} // namespace ce
