@@ -2,7 +2,8 @@
 // buffer and the back buffer blitted to the window's surface) at 240x320 and 480x800, and one drag
 // step of the slider, each against copying the same frame (or the slider's strip) in the same run.
 // The full paint at 480x800 should cost at most five frame copies, and a drag step at most four strip
-// copies.
+// copies. WindowPaint is the full paint through a real window's DC, as the program paints: releasing
+// the DC hands the frame over to the window's front surface, and that copy counts too.
 
 #include "lock/BackBuffer.h"
 #include "lock/CallPanel.h"
@@ -21,6 +22,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
+#include "platform/user/User.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +87,13 @@ public:
         m_parts->back.Create(m_window, width, height);
         m_parts->back.Select();
         Paint(); // the first paint takes the slider's snapshot
+        // A screen-sized window as the lock screen's own, to paint through its DC as the program does.
+        ce::WNDCLASS wc;
+        wc.lpszClassName = u"BenchLockWindow";
+        wc.lpfnWndProc = ce::DefWindowProc;
+        ce::RegisterClass(&wc);
+        m_hwnd = ce::CreateWindowEx(0, u"BenchLockWindow", u"", ce::WS_POPUP | ce::WS_VISIBLE, 0, 0, width, height,
+                                    ce::HWND{}, ce::HMENU{}, ce::HINSTANCE{}, nullptr);
     }
     ~LockScene() {
         m_parts.reset();
@@ -99,6 +108,13 @@ public:
     void Paint() {
         m_parts->painter.DrawContent(m_parts->back.dc(), lockveil::PaintMode{}, m_width);
         ce::BitBlt(m_window, 0, 0, m_width, m_height, m_parts->back.dc(), 0, 0, ce::SRCCOPY);
+    }
+    // The same paint into the window's own DC: releasing it hands the frame over to the screen.
+    void PaintThroughWindow() {
+        m_parts->painter.DrawContent(m_parts->back.dc(), lockveil::PaintMode{}, m_width);
+        const ce::HDC dc = ce::GetDC(m_hwnd);
+        ce::BitBlt(dc, 0, 0, m_width, m_height, m_parts->back.dc(), 0, 0, ce::SRCCOPY);
+        ce::ReleaseDC(m_hwnd, dc);
     }
     void CopyFrame() { ce::BitBlt(m_window, 0, 0, m_width, m_height, m_parts->back.dc(), 0, 0, ce::SRCCOPY); }
     // Each step moves the knob on by a pixel, as a drag does, so nothing composed before is reused.
@@ -164,6 +180,7 @@ private:
     int m_step = 0;
     std::shared_ptr<ce::Surface> m_screen;
     ce::HDC m_window;
+    ce::HWND m_hwnd;
 };
 
 // Prints the usual table, then each measured step over its copy, on the means of the runs.
@@ -225,6 +242,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         Register("FullPaint_" + size.name, scene, &LockScene::Paint);
+        Register("WindowPaint_" + size.name, scene, &LockScene::PaintThroughWindow);
         Register("FrameCopy_" + size.name, scene, &LockScene::CopyFrame);
         Register("DragStep_" + size.name, scene, &LockScene::DragStep);
         Register("StripCopy_" + size.name, scene, &LockScene::CopyStrip);
@@ -233,6 +251,7 @@ int main(int argc, char** argv) {
     }
     for (const Size& size : sizes) {
         reporter.PrintRatio("FullPaint_" + size.name, "FrameCopy_" + size.name);
+        reporter.PrintRatio("WindowPaint_" + size.name, "FrameCopy_" + size.name);
         reporter.PrintRatio("DragStep_" + size.name, "StripCopy_" + size.name);
     }
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 // The costs of the window manager's message traffic: a SendMessage round trip between two threads,
-// and a PostMessage that the receiving thread takes with GetMessage.
+// and a PostMessage that the receiving thread takes with GetMessage. BM_FutexPingPong is the bound a
+// round trip is read against: two bare futex hand-offs between two threads, measured in the same run.
 
 #include "platform/kernel/Device.h"
 #include "platform/user/User.h"
@@ -7,9 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <thread>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +62,48 @@ std::filesystem::path BenchRoot() {
     return root;
 }
 
+// One side waits on a word until the other changes it, then hands it back: the least two threads can
+// do to pass control to and fro, with a wake-up and a context switch on each hand-off.
+class FutexWord {
+public:
+    std::uint32_t value() const { return m_word.load(std::memory_order_acquire); }
+    void Set(std::uint32_t v) {
+        m_word.store(v, std::memory_order_release);
+        syscall(SYS_futex, &m_word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
+    void WaitWhile(std::uint32_t v) const {
+        while (m_word.load(std::memory_order_acquire) == v)
+            syscall(SYS_futex, &m_word, FUTEX_WAIT_PRIVATE, v, nullptr, nullptr, 0);
+    }
+
+private:
+    std::atomic<std::uint32_t> m_word{0};
+};
+
+void BM_FutexPingPong(benchmark::State& state) {
+    FutexWord ping, pong;
+    constexpr std::uint32_t kStop = 0xFFFFFFFF;
+    std::thread partner([&] {
+        std::uint32_t seen = 0;
+        for (;;) {
+            ping.WaitWhile(seen);
+            seen = ping.value();
+            if (seen == kStop)
+                return;
+            pong.Set(seen);
+        }
+    });
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        ++n;
+        ping.Set(n);
+        pong.WaitWhile(n - 1);
+    }
+    ping.Set(kStop);
+    partner.join();
+}
+BENCHMARK(BM_FutexPingPong)->UseRealTime();
+
 void BM_SendMessageRoundTrip(benchmark::State& state) {
     ce::Device device(ce::Device::Options{BenchRoot(), ce::ClockMode::Real, std::nullopt});
     ce::Device::HostScope scope(device);
@@ -64,7 +112,7 @@ void BM_SendMessageRoundTrip(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(n = static_cast<ce::WPARAM>(ce::SendMessage(receiver.hwnd, WM_BENCH, n, 0)));
 }
-BENCHMARK(BM_SendMessageRoundTrip);
+BENCHMARK(BM_SendMessageRoundTrip)->UseRealTime();
 
 void BM_PostThenGetMessage(benchmark::State& state) {
     ce::Device device(ce::Device::Options{BenchRoot(), ce::ClockMode::Real, std::nullopt});

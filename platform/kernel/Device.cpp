@@ -117,11 +117,13 @@ std::shared_ptr<Thread> Device::StartThread(Process& process, std::function<DWOR
         finished.assign(std::make_move_iterator(done), std::make_move_iterator(m_threads.end()));
         m_threads.erase(done, m_threads.end());
         m_threads.push_back(thread);
+        // The host thread is made under the lock: a thread that ends at once is swept by the next
+        // StartThread, which must find its host already set to join it.
+        thread->host = std::thread([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
     }
     for (auto& t : finished)
         if (t->host.joinable() && t->host.get_id() != std::this_thread::get_id())
             t->host.join();
-    thread->host = std::thread([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
     return thread;
 }
 
@@ -294,22 +296,46 @@ bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std:
             return false;
         self.blocked = true;
         self.deadline = deadline;
-        self.wake_pending = false;
         if (self.counted())
             m_idleChanged.notify_all();
+        std::optional<WakeSignal::TimePoint> until;
         if (deadline && m_clock.mode() == ClockMode::Real)
-            self.cv.wait_until(guard, m_clock.HostTimeOf(*deadline), [&] { return self.wake_pending; });
-        else
-            self.cv.wait(guard, [&] { return self.wake_pending; });
+            until = m_clock.HostTimeOf(*deadline);
+        const std::uint32_t armed = self.signal.Arm();
+        guard.unlock();
+        PassWakes(self);
+        self.signal.Wait(armed, until);
+        guard.lock();
         self.blocked = false;
         self.deadline.reset();
     }
 }
 
 void Device::Wake(Thread& thread) {
-    thread.wake_pending = true;
+    // A thread that is not blocked looks at its condition under the lock before it blocks again.
+    if (!thread.blocked)
+        return;
     thread.blocked = false;
-    thread.cv.notify_one();
+    thread.signal.Raise();
+    thread.signal.Notify();
+}
+
+void Device::WakeOnRelease(Thread& self, Thread& target) {
+    if (!target.blocked)
+        return;
+    // Unblocked and raised now, under the lock, so idleness and the target's own wait see it at
+    // once; only the system call waits for the lock to be free.
+    target.blocked = false;
+    target.signal.Raise();
+    self.handoffs.push_back(target.shared_from_this());
+}
+
+void Device::PassWakes(Thread& self) {
+    if (self.handoffs.empty())
+        return;
+    for (auto& target : self.handoffs)
+        target->signal.Notify();
+    self.handoffs.clear();
 }
 
 void Device::WakeAll() {

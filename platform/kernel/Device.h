@@ -108,6 +108,12 @@ public:
                std::optional<std::uint64_t> deadline);
     // Make a blocked thread look at its condition again. Lock held.
     void Wake(Thread& thread);
+    // Wake, with the wake-up itself passed on only once `self` lets go of the lock (in Block, or in
+    // PassWakes), so that the woken thread finds the lock free instead of waking to wait for it. A
+    // cross-thread send hands its message over this way and the reply comes back this way. Lock held.
+    void WakeOnRelease(Thread& self, Thread& target);
+    // Passes on the wake-ups `self` owes. Lock not held.
+    void PassWakes(Thread& self);
     void WakeAll();
     void NotifyWaitablesChanged() { WakeAll(); }
 

@@ -3,8 +3,8 @@
 // wake it, find out whether the device is idle and end it.
 
 #include "platform/kernel/Types.h"
+#include "platform/kernel/WakeSignal.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,7 +22,7 @@ class ThreadMessages; // the thread's message queue, kept by the window manager
 // catches it; the thread's root does.
 struct ThreadTerminated {};
 
-class Thread {
+class Thread : public std::enable_shared_from_this<Thread> {
 public:
     Thread(Device& device, Process& process, DWORD id, bool counted);
     ~Thread();
@@ -39,17 +39,20 @@ public:
     // Guarded by the device lock.
     bool blocked = false;
     std::optional<std::uint64_t> deadline; // device ticks; set while blocked with a time limit
-    bool wake_pending = false;
     bool terminate_requested = false;
     bool ended = false;
     DWORD exit_code = 259; // STILL_ACTIVE
     DWORD last_error = 0;
     int priority = 3; // THREAD_PRIORITY_NORMAL
-    std::condition_variable cv;
+    WakeSignal signal; // what the thread sleeps on in Device::Block
     std::unique_ptr<ThreadMessages> messages;
     std::vector<std::shared_ptr<KernelObject>> owned_mutexes;
 
     std::thread host;
+
+    // Wake-ups this thread owes and passes on once it has let go of the device lock (see
+    // Device::WakeOnRelease). Only the thread itself touches them.
+    std::vector<std::shared_ptr<Thread>> handoffs;
 
 private:
     Device& m_device;

@@ -28,7 +28,8 @@ bool Matches(const MSG& m, HWND filter, UINT min, UINT max) {
 }
 
 // Runs the messages that other threads have sent to this one, replying to each. Lock held on entry
-// and on return; released while a procedure runs.
+// and on return; released while a procedure runs. The last reply's wake-up is owed on return
+// (Device::WakeOnRelease): the caller's next Block or the end of its WindowLock passes it on.
 void HandleSentMessages(Guard& guard, WindowState& wm, Thread& self) {
     auto& q = wm.QueueOf(self);
     while (!q.sent.empty()) {
@@ -39,6 +40,7 @@ void HandleSentMessages(Guard& guard, WindowState& wm, Thread& self) {
         const bool wasInSend = q.in_send_message;
         q.in_send_message = true;
         guard.unlock();
+        wm.device().PassWakes(self); // the reply to the previous message
         LRESULT result = 0;
         try {
             if (proc)
@@ -55,8 +57,10 @@ void HandleSentMessages(Guard& guard, WindowState& wm, Thread& self) {
         q.in_send_message = wasInSend;
         sent->result = result;
         sent->done = true;
+        // The sender wakes once this thread lets go of the lock, which it does next either to run
+        // another procedure, to block or to return.
         if (sent->sender)
-            wm.device().Wake(*sent->sender);
+            wm.device().WakeOnRelease(self, *sent->sender);
     }
 }
 
@@ -271,7 +275,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     sent->lParam = lParam;
     sent->sender = &self;
     wm.QueueOf(*target).sent.push_back(sent);
-    device.Wake(*target);
+    // Handed straight to the receiver, which wakes once this thread has blocked and let go of the lock.
+    device.WakeOnRelease(self, *target);
     ++mine.send_depth;
     try {
         // While it waits for the reply the sender still answers what is sent to it, so two threads

@@ -21,6 +21,10 @@ class WindowLock {
 public:
     WindowLock();
     explicit WindowLock(Device& device);
+    // Lets go of the lock, then passes on the wake-ups the thread owes (Device::WakeOnRelease).
+    ~WindowLock();
+    WindowLock(const WindowLock&) = delete;
+    WindowLock& operator=(const WindowLock&) = delete;
 
     WindowState& operator*() const { return m_manager.m_state; }
     WindowState* operator->() const { return &m_manager.m_state; }
@@ -30,6 +34,7 @@ public:
 
 private:
     WindowManager& m_manager;
+    Thread* m_self; // the calling device thread, if it is one of this device's
     std::unique_lock<std::mutex> m_guard;
 };
 

@@ -98,6 +98,42 @@ TEST_F(WindowTest, SentMessagesOvertakePostedOnes) {
     EXPECT_EQ(recorder.user_messages(), (std::vector<ce::UINT>{WM_PING, WM_PONG}));
 }
 
+TEST_F(WindowTest, EachSenderHasItsAnswerBeforeTheNextSentMessageRuns) {
+    ce::Device::HostScope scope(device());
+    std::promise<void> firstAnswered;
+    auto answered = firstAnswered.get_future().share();
+    std::atomic<bool> sawFirstAnswer{false};
+    ce::WNDCLASS wc;
+    wc.lpszClassName = u"Answering";
+    wc.lpfnWndProc = [&](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) -> ce::LRESULT {
+        // The second message's procedure waits, outside any device wait, for the first sender.
+        if (m == WM_PING && w == 2)
+            sawFirstAnswer = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        return m == WM_PING ? static_cast<ce::LRESULT>(w + 1) : ce::DefWindowProc(h, m, w, l);
+    };
+    ce::RegisterClass(&wc);
+    ce::HWND hwnd = ce::CreateWindowEx(0, u"Answering", u"", 0, 0, 0, 10, 10, ce::HWND{}, ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+    const auto queuedSends = [&] { return ce::WindowLock(device())->QueueOf(ce::CurrentThread()).sent.size(); };
+    std::thread first([&] {
+        ce::Device::HostScope senderScope(device());
+        EXPECT_EQ(ce::SendMessage(hwnd, WM_PING, 1, 0), 2);
+        firstAnswered.set_value();
+    });
+    while (queuedSends() < 1)
+        std::this_thread::yield();
+    std::thread second([&] {
+        ce::Device::HostScope senderScope(device());
+        EXPECT_EQ(ce::SendMessage(hwnd, WM_PING, 2, 0), 3);
+    });
+    while (queuedSends() < 2)
+        std::this_thread::yield();
+    ce::MSG msg;
+    EXPECT_FALSE(ce::PeekMessage(&msg, ce::HWND{}, 0, 0, ce::PM_REMOVE));
+    first.join();
+    second.join();
+    EXPECT_TRUE(sawFirstAnswer.load());
+}
+
 TEST_F(WindowTest, TwoThreadsThatSendToEachOtherBothComplete) {
     std::promise<ce::HWND> aWindow, bWindow;
     std::atomic<int> finished{0};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -435,7 +436,17 @@ TEST_F(SkyfetchRun, ADownloadAbandonedAfterTenMinutesFailsCleanly) {
     WriteDataFile(u"W1", "the previous file");
     auto process = Start(u"Skyfetch.exe", Single(page, "W1", 2, 4));
     ASSERT_TRUE(process);
-    while (server.Requests("/en/w1/forecast.aspx") == 0)
+    // The clock may jump only once Skyfetch waits for its download: the request can reach the server
+    // before that wait has begun, and a wait that begins after the jump lasts ten minutes more.
+    // That wait is the only one of Skyfetch's that ends minutes ahead.
+    const auto waitsForTheDownload = [&] {
+        std::lock_guard guard(device().lock());
+        const std::uint64_t aMinuteAhead = device().clock().Ticks() + 60'000;
+        return std::any_of(process->threads.begin(), process->threads.end(), [&](const auto& thread) {
+            return thread->blocked && thread->deadline && *thread->deadline >= aMinuteAhead;
+        });
+    };
+    while (server.Requests("/en/w1/forecast.aspx") == 0 || !waitsForTheDownload())
         std::this_thread::yield();
     {
         // Ten minutes pass while the server says nothing.
