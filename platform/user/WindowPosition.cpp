@@ -45,7 +45,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             Activate(wm, guard, hwnd);
         return wasVisible ? TRUE : FALSE;
     }
-    CallOnOwnThread(guard, wm, hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+    // Another thread's window hears of it on its own thread: its procedure may be running there.
+    Deliver(wm, guard, hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
     w = wm.Find(hwnd);
     if (!w)
         return FALSE;
