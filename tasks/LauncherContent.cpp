@@ -6,7 +6,7 @@
 
 #include "platform/kernel/FileApi.h"
 #include "platform/shell/ControlPanel.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/ShellFolders.h"
 #include "platform/user/Module.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/shell/ShellFileInfo.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/ShellFolders.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/user/Resources.h"
 #include "platform/user/User.h"
@@ -119,7 +119,7 @@ TEST_F(ShellFileInfoTest, AProgramAndItsShortcutShowTheProgramsFirstIcon) {
     }
 }
 
-TEST_F(ShellFileInfoTest, SpecialFolders) {
+TEST_F(ShellFileInfoTest, ShellFoldersHaveTheirPhonePaths) {
     ce::Device::HostScope scope(device());
     char16_t path[ce::MAX_PATH] = {};
     ASSERT_TRUE(ce::SHGetSpecialFolderPath(ce::HWND{}, path, ce::CSIDL_PROGRAMS, ce::FALSE));

@@ -1,4 +1,4 @@
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/ShellFolders.h"
 
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
