@@ -1,7 +1,8 @@
-// The program images a phone can run: the suite's programs and the phone's own. Taskwarden and
-// Swipedeck join when their folders provide an entry.
+// The program images a phone can run: the suite's programs and the phone's own, and the resources
+// (dialog templates, menus, icons) that a program's image carries.
 
 #include "contactpicture/Main.h"
+#include "fingerscroll/Main.h"
 #include "device/Phone.h"
 #include "device/stock/AppletLibraries.h"
 #include "device/stock/LauncherPrograms.h"
@@ -11,22 +12,12 @@
 #include "device/stock/SystemLibraries.h"
 #include "device/stock/TestWindowProgram.h"
 #include "lock/Main.h"
+#include "platform/user/Resources.h"
 #include "profiles/Main.h"
 #include "scheduler/Main.h"
-#include "weather/Main.h"
-
-#if __has_include("tasks/Main.h")
 #include "tasks/Main.h"
-#endif
-// A program's resources (dialog templates, menus, icons) are registered with its image:
-// tasks/Resources.h declares `const ce::ResourceTable& taskwarden::ProgramResources()`.
-#if __has_include("tasks/Resources.h")
-#include "platform/user/Resources.h"
 #include "tasks/Resources.h"
-#endif
-#if __has_include("fingerscroll/Main.h")
-#include "fingerscroll/Main.h"
-#endif
+#include "weather/Main.h"
 
 namespace travona {
 
@@ -43,15 +34,9 @@ void RegisterProgramImages(ce::Device& device) {
     device.RegisterImage(u"chimecart", chimecart::ProgramMain);
     device.RegisterImage(u"facefetch", facefetch::ProgramMain);
     device.RegisterImage(u"profilix", profilix::ProgramMain);
-#if __has_include("tasks/Main.h")
     device.RegisterImage(u"taskwarden", taskwarden::ProgramMain);
-#endif
-#if __has_include("tasks/Resources.h")
     ce::RegisterImageResources(device, u"taskwarden", taskwarden::ProgramResources());
-#endif
-#if __has_include("fingerscroll/Main.h")
     device.RegisterImage(u"swipedeck", swipedeck::ProgramMain);
-#endif
 }
 
 } // namespace travona

@@ -162,10 +162,6 @@ TEST_F(LauncherProgramsTest, TheStartMenuHoldsShortcutsAtTheTopAndInSubFolders) 
         ASSERT_TRUE(parsed);
         const auto image = ce::ReadImageName(device().files(), parsed->target);
         ASSERT_TRUE(image);
-#if !__has_include("tasks/Main.h")
-        if (*image == u"taskwarden")
-            continue; // its image is registered once the program's folder provides it
-#endif
         EXPECT_TRUE(device().FindImage(*image)) << ce::WideToUtf8(*image);
     }
     EXPECT_EQ(ReadFile(u"\\Program Files\\Travona\\Taskwarden.exe"), "TRAVONA-IMAGE taskwarden\r\n");
