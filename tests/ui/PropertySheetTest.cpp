@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <sstream>
 
 namespace travona::testing {
 namespace {
@@ -412,6 +413,68 @@ TEST_F(PropertySheetTest, ASettingsChangeReachesTheSheet) {
     const ce::RECT tab = TabOnScreen(0);
     EXPECT_EQ(tab.bottom, 240 - 26 - 2);
 }
+
+std::string ItemLine(int n, const std::string& text, ce::RECT r) {
+    std::ostringstream line;
+    line << n << " \"" << text << "\" " << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << '\n';
+    return line.str();
+}
+
+TEST_F(PropertySheetTest, ItemsListTabsBarButtonsAndTheOpenMenu) {
+    StartSheet("toolsheet");
+    EXPECT_EQ(Console("items class:SysTabControl32"),
+              ItemLine(0, "General", TabOnScreen(0)) + ItemLine(1, "Screen Capture", TabOnScreen(1)));
+    // The bar along the bottom 26 rows, its two buttons sharing the width; the toolbar names the same.
+    const std::string bar = ItemLine(0, "Tools", {0, 294, 120, 320}) + ItemLine(1, "Cancel", {120, 294, 240, 320});
+    EXPECT_EQ(Console("items class:menu_worker"), bar);
+    EXPECT_EQ(Console("items class:ToolbarWindow32"), bar);
+    Console("tap 60 310");
+    Idle();
+    const auto open = MenuItems();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(Console("items class:MNU"), ItemLine(0, "Save And Exit", (*open)[0].rect) +
+                                             ItemLine(1, "About", (*open)[2].rect) +
+                                             ItemLine(2, "Later", (*open)[3].rect))
+        << "separators are left out";
+}
+
+// The tabs along the bottom of the sheet, above the soft-key bar, at both scales of the phone.
+class SheetTabsAtScale : public PropertySheetTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    std::pair<int, int> Screen() const override { return GetParam(); }
+};
+
+TEST_P(SheetTabsAtScale, TabsRunAlongTheBottomAndTheirTextsAreDrawn) {
+    const auto [width, height] = GetParam();
+    const int s = width >= 480 ? 2 : 1;
+    StartSheet("plainsheet");
+    const ce::RECT first = TabOnScreen(0);
+    const ce::RECT second = TabOnScreen(1);
+    EXPECT_EQ(first.bottom, height - 26 * s - 2 * s);
+    EXPECT_EQ(first.bottom - first.top, 21 * s);
+    EXPECT_EQ(second.left, first.right);
+    const ce::Surface screen = Shot();
+    // The shown page's tab joins the white page; the other sits back in its own shade.
+    EXPECT_EQ(screen.pixel(first.left + 3 * s, first.top + 3 * s), ce::RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_NE(screen.pixel(second.left + 3 * s, second.top + 3 * s), ce::RGB(0xFF, 0xFF, 0xFF));
+    // Each tab's text in dark ink, as tall as the scale's font makes it.
+    for (const ce::RECT& tab : {first, second}) {
+        int top = tab.bottom;
+        int bottom = tab.top;
+        for (int y = tab.top + s; y < tab.bottom - s; ++y)
+            for (int x = tab.left + s; x < tab.right - s; ++x) {
+                const ce::COLORREF c = screen.pixel(x, y);
+                if (ce::GetRValue(c) + ce::GetGValue(c) + ce::GetBValue(c) < 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        EXPECT_GE(bottom - top, 7 * s) << "text drawn in the tab";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SheetTabsAtScale,
+                         ::testing::Values(std::pair{240, 320}, std::pair{480, 640}));
 
 } // namespace
 } // namespace travona::testing
