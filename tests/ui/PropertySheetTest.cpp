@@ -145,8 +145,12 @@ protected:
                 break;
             }
         }
-        if (message == ce::WM_SETTINGCHANGE)
+        if (message == ce::WM_SETTINGCHANGE) {
             m_record.Add("setting change " + std::to_string(wParam));
+            // Its own place for the tabs, over the sheet's edges as a settings sheet puts them.
+            if (ce::ui::CTabCtrl* tabs = GetTabControl())
+                tabs->MoveWindow(-3, -2, 326, 191);
+        }
         return CPropertySheet::OnWndMsg(message, wParam, lParam, result);
     }
 
@@ -409,9 +413,28 @@ TEST_F(PropertySheetTest, ASettingsChangeReachesTheSheet) {
     Console("rotate 320x240");
     Idle();
     EXPECT_EQ(m_record.Count("setting change " + std::to_string(0x3002)), 1);
-    // The sheet fills the turned screen, its tabs along the bottom above the bar.
+    // The sheet fills the turned screen first; the derived sheet's own place for the tabs stands.
+    ce::Device::HostScope scope(device());
+    ce::RECT sheet{};
+    ce::RECT tabs{};
+    ce::GetWindowRect(Sheet(), &sheet);
+    ce::GetWindowRect(Tabs(), &tabs);
+    EXPECT_EQ(sheet, (ce::RECT{0, 26, 320, 240}));
+    EXPECT_EQ(tabs, (ce::RECT{-3, 24, 323, 215}));
+}
+
+TEST_F(PropertySheetTest, APlainSheetFillsTheTurnedScreen) {
+    StartSheet("plainsheet");
+    Console("rotate 320x240");
+    Idle();
     const ce::RECT tab = TabOnScreen(0);
-    EXPECT_EQ(tab.bottom, 240 - 26 - 2);
+    EXPECT_EQ(tab.bottom, 240 - 26 - 2) << "the tabs along the bottom, above the bar";
+    ce::Device::HostScope scope(device());
+    ce::RECT page{};
+    ce::GetWindowRect(ce::GetWindow(Tabs(), ce::GW_HWNDNEXT) ? ce::GetWindow(Tabs(), ce::GW_HWNDNEXT)
+                                                             : ce::GetWindow(Tabs(), ce::GW_HWNDPREV),
+                      &page);
+    EXPECT_EQ(page.right, 320 - 2) << "the page fills the display area";
 }
 
 std::string ItemLine(int n, const std::string& text, ce::RECT r) {
