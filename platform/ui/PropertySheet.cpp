@@ -149,6 +149,7 @@ std::intptr_t CPropertySheet::DoModal() {
     if (!made) {
         if (m_hWnd)
             ce::DestroyWindow(m_hWnd);
+        m_tabs.Detach();
         if (ownerWasEnabled)
             EnableWindow(owner, TRUE);
         return -1;
@@ -156,7 +157,7 @@ std::intptr_t CPropertySheet::DoModal() {
     m_running = true;
     const BOOL focusFirst = OnInitDialog();
     if (!SHFindMenuBar(m_hWnd))
-        m_defaultBar = CreateMenuBarFromTemplate(m_hWnd, kDefaultMenu);
+        CreateMenuBarFromTemplate(m_hWnd, kDefaultMenu);
     ce::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     ce::SetForegroundWindow(m_hWnd);
     if (focusFirst)
@@ -177,7 +178,8 @@ std::intptr_t CPropertySheet::DoModal() {
             ce::DestroyWindow(bar);
         ce::DestroyWindow(m_hWnd);
     }
-    m_defaultBar = HWND{};
+    // The tab control went with the sheet's window; a second run makes its own.
+    m_tabs.Detach();
     return m_result;
 }
 

@@ -79,7 +79,6 @@ private:
     CWnd* m_parent;
     std::vector<CPropertyPage*> m_pages;
     CTabCtrl m_tabs;
-    HWND m_defaultBar;
     int m_active = 0;
     bool m_running = false;
     bool m_ended = false;
