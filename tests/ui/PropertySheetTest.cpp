@@ -215,6 +215,16 @@ protected:
         Idle();
     }
     void TapTab(int index) { TapAt(TabOnScreen(index)); }
+    // The sheet's visible pages: its children but the tab control.
+    std::vector<ce::HWND> ShownPages() {
+        const ce::HWND tabs = Tabs();
+        ce::Device::HostScope scope(device());
+        std::vector<ce::HWND> pages;
+        for (ce::HWND child = ce::GetWindow(Sheet(), ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
+            if (child != tabs && ce::IsWindowVisible(child))
+                pages.push_back(child);
+        return pages;
+    }
     int Selected() {
         const ce::HWND tabs = Tabs();
         ce::Device::HostScope scope(device());
@@ -271,15 +281,7 @@ TEST_F(PropertySheetTest, OnlyTheFirstPageIsMadeUntilItsTabIsTapped) {
     TapTab(1);
     EXPECT_EQ(m_record.Lines(), (std::vector<std::string>{"first kill", "second init", "second active"}));
     EXPECT_EQ(Selected(), 1);
-    {
-        ce::Device::HostScope scope(device());
-        const ce::HWND first = ce::GetWindow(Sheet(), ce::GW_CHILD);
-        int visiblePages = 0;
-        for (ce::HWND child = first; child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
-            if (child != Tabs() && ce::IsWindowVisible(child))
-                ++visiblePages;
-        EXPECT_EQ(visiblePages, 1) << "the old page is hidden";
-    }
+    EXPECT_EQ(ShownPages().size(), 1u) << "the old page is hidden";
     // Back to the first page: made already, it is only shown again.
     m_record.Clear();
     TapTab(0);
@@ -429,12 +431,12 @@ TEST_F(PropertySheetTest, APlainSheetFillsTheTurnedScreen) {
     Idle();
     const ce::RECT tab = TabOnScreen(0);
     EXPECT_EQ(tab.bottom, 240 - 26 - 2) << "the tabs along the bottom, above the bar";
+    const auto pages = ShownPages();
+    ASSERT_EQ(pages.size(), 1u);
     ce::Device::HostScope scope(device());
     ce::RECT page{};
-    ce::GetWindowRect(ce::GetWindow(Tabs(), ce::GW_HWNDNEXT) ? ce::GetWindow(Tabs(), ce::GW_HWNDNEXT)
-                                                             : ce::GetWindow(Tabs(), ce::GW_HWNDPREV),
-                      &page);
-    EXPECT_EQ(page.right, 320 - 2) << "the page fills the display area";
+    ce::GetWindowRect(pages.front(), &page);
+    EXPECT_EQ(page, (ce::RECT{2, 26 + 2, 320 - 2, tab.top})) << "the page fills the display area";
 }
 
 std::string ItemLine(int n, const std::string& text, ce::RECT r) {
