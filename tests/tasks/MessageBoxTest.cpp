@@ -76,6 +76,7 @@ struct ScreenCase {
     std::pair<int, int> screen;
     int high; // which picture of each pair the box shows
 };
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class MessageBoxScreens : public MessageBoxTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
