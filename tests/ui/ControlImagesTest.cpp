@@ -4,6 +4,7 @@
 // tree that paints nothing while its drawing is off.
 
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/ImageList.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/ImageList.h"
 #include "platform/user/Resources.h"
@@ -158,6 +159,28 @@ TEST_F(ImageListTest, ImagesAreCutFromBitmapsAndDrawnThroughTheirMasks) {
     EXPECT_EQ(DrawnOverWhite(opaque, 0, ce::ILD_TRANSPARENT), (std::pair{kFirstColour, kMaskColour}));
     EXPECT_TRUE(ce::ImageList_Destroy(opaque));
     EXPECT_TRUE(ce::ImageList_Destroy(list));
+}
+
+TEST_F(ImageListTest, TheClassLibrarysListDestroysWhatItHoldsUnlessDetached) {
+    ce::Device::HostScope scope(device());
+    ce::HIMAGELIST kept;
+    ce::HIMAGELIST dropped;
+    {
+        ce::ui::CImageList detached;
+        ASSERT_TRUE(detached.Create(kImage, kImage, ce::ILC_MASK, 1, 1));
+        EXPECT_EQ(detached.Add(Strip({kFirstColour}), kMaskColour), 0);
+        kept = detached.Detach();
+        ce::ui::CImageList owner;
+        ASSERT_TRUE(owner.Create(kImage, kImage, ce::ILC_MASK, 1, 1));
+        owner.Add(Strip({kSecondColour}), kMaskColour);
+        ce::ui::CImageList moved = std::move(owner);
+        EXPECT_FALSE(owner.GetSafeHandle());
+        dropped = moved;
+        EXPECT_EQ(moved.GetImageCount(), 1);
+    }
+    EXPECT_EQ(ce::ImageList_GetImageCount(kept), 1);
+    EXPECT_EQ(ce::ImageList_GetImageCount(dropped), 0) << "destroyed with the object that held it";
+    EXPECT_TRUE(ce::ImageList_Destroy(kept));
 }
 
 TEST_F(ImageListTest, BadListsAreRefusedByEveryCall) {
