@@ -34,8 +34,8 @@ void RegisterExtensionCommands(Console& console) {
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
-    RegisterChargerStatus(console); // last: it appends to `status`
-    RegisterSoundStatus(console); // after `ac`, absent until a sound has played
+    RegisterChargerStatus(console); // after the conditions: it appends to `status`
+    RegisterSoundStatus(console);   // after `ac`, absent until a sound has played
 }
 
 } // namespace travona
