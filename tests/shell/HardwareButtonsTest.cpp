@@ -135,6 +135,11 @@ TEST_F(HardwareButtonsTest, AHotKeyGetsThePressesAndWithTheKeyUpModifierTheRelea
 TEST_F(HardwareButtonsTest, ButtonsNoHotKeyHoldsStartTheirDefaultProgramOnceOnRelease) {
     StartProbe("4104 0xC1 1;4104 0xC2 2");
     EXPECT_EQ(Registered(), (std::vector<bool>{true, true})) << "the shell's hold does not refuse them";
+    {
+        // What the lock screen does before it takes the buttons: the shell keeps its hold underneath.
+        ce::Device::HostScope scope(device());
+        ce::UnregisterFunc1(ce::MOD_WIN, 0xC3);
+    }
     Console("key 0xC3");
     Console("key 0xC3 down");
     Console("key 0xC3 down");
