@@ -1,5 +1,6 @@
 #include "device/console/InputCommands.h"
 
+#include "platform/kernel/CodePage.h"
 #include "platform/user/Screen.h"
 #include "platform/user/User.h"
 
@@ -64,6 +65,18 @@ ConsoleResult Key(Console& c, const Args& a) {
     return Ok();
 }
 
+// Typed text reaches the focused window one character at a time, as the keyboard's characters do.
+ConsoleResult Text(Console&, const Args& a) {
+    if (a.size() != 2)
+        return Fail("text takes TEXT, one word; quote text with blanks: text \"two words\".");
+    const ce::HWND focus = ce::GetFocus();
+    if (!focus)
+        return Fail("text needs a window with the focus; tap an edit box first.");
+    for (const char16_t unit : ce::Utf8ToWide(a[1]))
+        ce::PostMessage(focus, ce::WM_CHAR, unit, 1);
+    return Ok();
+}
+
 } // namespace
 
 void RegisterInputCommands(Console& console) {
@@ -76,6 +89,9 @@ void RegisterInputCommands(Console& console) {
                              "such as 0x70 for the left soft key or 0xC1 for the first application button. With down "
                              "it only presses the key (again: the key repeats, as when held); with up it releases it.",
                       Key});
+    console.Register({"text", "text TEXT\nTypes TEXT into the window that has the focus, one character (WM_CHAR) at a "
+                              "time as a keyboard would.",
+                      Text});
 }
 
 } // namespace travona
