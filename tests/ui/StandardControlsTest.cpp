@@ -303,12 +303,21 @@ TEST_F(StandardControlsTest, AComboEntryPickedThroughItemsAndTapChangesTheSelect
     const auto items = ParseItems(Console("items class:ComboLBox"));
     ASSERT_EQ(items.size(), 3u);
     const ce::RECT box = ScreenRect(kType);
+    const auto stylus = [&](const char* action, ce::POINT p) {
+        Console(std::string(action) + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+        Idle();
+    };
+    stylus("down", Centre(items[2].rect));
+    {
+        ce::Device::HostScope scope(device());
+        EXPECT_EQ(ce::GetForegroundWindow(), m_dialog) << "a tap on the open list leaves the dialog in front";
+    }
+    stylus("up", Centre(items[2].rect));
     EXPECT_EQ(items[0].text, "Programs");
     EXPECT_EQ(items[2].text, "Files");
     EXPECT_EQ(items[0].rect.top, box.bottom + 1) << "under the box, inside the list's frame";
     EXPECT_EQ(items[1].rect.top, items[0].rect.bottom);
 
-    Tap(Centre(items[2].rect));
     EXPECT_EQ(Send(kType, ce::CB_GETCURSEL), 2);
     EXPECT_EQ(Send(kType, ce::CB_GETDROPPEDSTATE), ce::FALSE);
     EXPECT_EQ(TextOf(kType), u"Files");
@@ -395,6 +404,7 @@ TEST_F(StandardControlsTest, TypedTextStopsAtTheLimitAndBackspaceTakesCharacters
             Send(kName, ce::EM_LIMITTEXT, static_cast<ce::WPARAM>(c.limit));
         if (*c.typed)
             Console(std::string("text \"") + c.typed + "\"");
+        Idle(); // typed characters are posted; the backspaces below are sent, and sent messages go first
         for (int i = 0; i < c.backspaces; ++i)
             Console("send class:Edit 0x0102 8 1"); // WM_CHAR backspace
         Idle();
