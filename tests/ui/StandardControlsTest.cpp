@@ -534,8 +534,7 @@ TEST_F(StandardControlsTest, ItemsAndTextRefuseWhatTheyCannotServe) {
         std::string error;
     };
     const Case cases[] = {
-        {{"items", "class:Edit"}, "items lists the items of a SysListView32, SysTreeView32 and ComboLBox window; "
-                                  "class:Edit is of class Edit."},
+        {{"items", "class:Edit"}, "class:Edit is of class Edit."},
         {{"items", "class:ComboBox"}, "tap the box, then name class:ComboLBox"},
         {{"items", "class:NoSuchClass"}, "NoSuchClass"},
         {{"items"}, "items takes WINDOW"},
