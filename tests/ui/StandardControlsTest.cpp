@@ -9,6 +9,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/user/CommonControls.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/MessageBoxLog.h"
 #include "platform/user/Resources.h"
 #include "platform/user/Screen.h"
 #include "platform/user/StandardControls.h"
@@ -265,19 +267,30 @@ TEST_F(StandardControlsTest, AFailedCheckKeepsTheDialogOpenWithTheFocusOnTheCont
         const char16_t* name;
         const char16_t* count;
         ce::HWND focus;
+        std::u16string why;
     };
     const Case cases[] = {
-        {u"Thirteen char", u"3", Item(kName)}, // one over the limit, set by the program, not typed
-        {u"Fine", u"three", Item(kCount)},
-        {u"Fine", u"99999999999", Item(kCount)}, // no int holds it
+        // One over the limit, set by the program: typing could not have made it.
+        {u"Thirteen char", u"3", Item(kName), u"Please enter no more than 12 characters."},
+        {u"Fine", u"three", Item(kCount), u"Please enter an integer."},
+        {u"Fine", u"99999999999", Item(kCount), u"Please enter an integer."}, // no int holds it
     };
     for (const auto& c : cases) {
         SetText(kName, c.name);
         SetText(kCount, c.count);
-        Console("send class:Dialog 0x0111 1 0"); // WM_COMMAND IDOK
+        Console("post class:Dialog 0x0111 1 0"); // WM_COMMAND IDOK
+        Idle();
+        // The user is told why, over the dialog, and answers it.
+        const auto boxes = device().service<ce::MessageBoxLog>().boxes();
+        ASSERT_FALSE(boxes.empty()) << Utf8(c.count);
+        EXPECT_EQ(boxes.back().text, c.why);
+        EXPECT_EQ(boxes.back().caption, u"Controls");
+        EXPECT_EQ(boxes.back().result, 0) << "still up";
+        Console("key 0x0D");
         Idle();
         EXPECT_TRUE(DialogOpen()) << Utf8(c.name) << " " << Utf8(c.count);
         ce::Device::HostScope scope(device());
+        EXPECT_FALSE(ce::FindWindow(ce::kMessageBoxClass, nullptr));
         EXPECT_EQ(ce::GetFocus(), c.focus) << Utf8(c.count);
         ce::DWORD start = 9;
         ce::DWORD end = 0;
