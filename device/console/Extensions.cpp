@@ -10,9 +10,11 @@
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
+#include "device/console/RecordCommands.h"
 #include "device/console/RunAtTimeCommands.h"
 #include "device/console/ScrollCommands.h"
 #include "device/console/SettingsCommands.h"
+#include "device/console/SpyCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherLineCommands.h"
 #include "device/console/WindowCommands.h"
@@ -34,6 +36,8 @@ void RegisterExtensionCommands(Console& console) {
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
+    RegisterSpyCommands(console);
+    RegisterRecordCommands(console);
     RegisterChargerStatus(console); // last: it appends to `status`
 }
 
