@@ -48,10 +48,16 @@ std::optional<ce::DWORD> ParseCount(std::string_view text) {
 }
 
 std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text) {
-    unsigned y, mo, d, h, mi, s;
+    unsigned y, mo, d, h, mi, s, ms = 0;
     char extra;
     const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &extra) != 6)
+    // Milliseconds are optional, three digits after a point: a recorded session sets the clock to them.
+    const bool whole = std::sscanf(copy.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &extra) == 6;
+    int used = 0;
+    const bool withMs = !whole && copy.size() == 23 && copy[19] == '.' &&
+                        std::sscanf(copy.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u.%3u%n", &y, &mo, &d, &h, &mi, &s, &ms, &used) == 7 &&
+                        used == 23;
+    if (!whole && !withMs)
         return std::nullopt;
     ce::SYSTEMTIME st;
     st.wYear = static_cast<ce::WORD>(y);
@@ -60,6 +66,7 @@ std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text) {
     st.wHour = static_cast<ce::WORD>(h);
     st.wMinute = static_cast<ce::WORD>(mi);
     st.wSecond = static_cast<ce::WORD>(s);
+    st.wMilliseconds = static_cast<ce::WORD>(ms);
     if (!ce::IsValidSystemTime(st))
         return std::nullopt;
     return ce::MsToSystemTime(ce::SystemTimeToMs(st));

@@ -84,7 +84,7 @@ private:
 std::optional<long long> ParseNumber(std::string_view text);
 // A word of a command that must hold a count: 0 to 2^31-1.
 std::optional<ce::DWORD> ParseCount(std::string_view text);
-// "YYYY-MM-DDTHH:MM:SS".
+// "YYYY-MM-DDTHH:MM:SS", or with milliseconds "YYYY-MM-DDTHH:MM:SS.mmm".
 std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text);
 std::string FormatIsoTime(const ce::SYSTEMTIME& time);
 

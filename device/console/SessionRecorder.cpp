@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace travona {
 
@@ -48,7 +49,10 @@ void SessionRecorder::Start(ce::Device& device) {
     const std::int64_t bootLocalMs = device.clock().LocalMs() - static_cast<std::int64_t>(ticks);
     m_script = "# A session recorded on the phone; travona script replays it on a fresh phone.\n";
     m_script += "boot " + std::to_string(settings.screen_width) + "x" + std::to_string(settings.screen_height) + "\n";
-    m_script += "clock " + FormatIsoTime(ce::MsToSystemTime(bootLocalMs)) + "\n";
+    const ce::SYSTEMTIME boot = ce::MsToSystemTime(bootLocalMs);
+    char ms[8];
+    std::snprintf(ms, sizeof ms, ".%03u", boot.wMilliseconds);
+    m_script += "clock " + FormatIsoTime(boot) + ms + "\n";
     m_lastTicks = 0;
     AdvanceTo(ticks);
     m_recording = true;

@@ -162,7 +162,7 @@ ConsoleResult WindowCommand(Console& console, const Console::Args& args) {
         return OpenWindow(console, args);
     if (args.size() >= 2 && args[1] == "at")
         return WindowAt(console, args);
-    return Fail("Usage: " + std::string(kUsage) + " | window at X Y.");
+    return Fail("Usage: " + std::string(kUsage) + ".");
 }
 
 ConsoleResult SendCommand(Console&, const Console::Args& args) {
