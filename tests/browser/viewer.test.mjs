@@ -15,6 +15,7 @@
 //   TRAVONA_BIN         the phone's program, when it is not where the build folder puts it
 //   TRAVONA_KNOB        the knob's drag in screen pixels, "X0,Y0,X1,Y1", for a skin of another size
 //   TRAVONA_SCREENSHOT  a PNG file to save the page into, showing the lock screen
+//   TRAVONA_SPY_SCREENSHOT  a PNG file to save the page into, showing the Spy panel streaming
 //   CHROMIUM            the browser to drive (default: chromium or chromium-browser on PATH)
 
 import { test, before, after } from "node:test";
@@ -453,6 +454,8 @@ test("the Spy panel streams a window's messages, filters, pauses and names the w
     const handle = (await lock.locator("td").first().textContent()).trim();
     await lock.getByRole("button", { name: "Spy" }).click();
     assert.equal(await page.locator("#panel-spy").isHidden(), false, "the Spy panel is not shown");
+    const box0 = await page.locator("#screen").boundingBox();
+    const size0 = await shownScreen();
     // Its messages stream in, newest last.
     const rows = page.locator("#spy-table tbody tr");
     const level = 40 + Math.floor(Math.random() * 20);
@@ -461,6 +464,13 @@ test("the Spy panel streams a window's messages, filters, pauses and names the w
     await page.locator("#spy-filter").fill("wm_paint");
     const shown = await rows.evaluateAll((all) => all.filter((r) => !r.hidden).map((r) => r.cells[3].textContent));
     assert.ok(shown.length > 0 && shown.every((name) => name === "WM_PAINT"), shown.join(","));
+    if (process.env.TRAVONA_SPY_SCREENSHOT) {
+      await page.locator("#spy-filter").fill("");
+      await page.mouse.move(box0.x + (100.5 * box0.width) / size0.width, box0.y + (150.5 * box0.height) / size0.height);
+      await until(async () => (await page.locator("#spy-hover").textContent()).includes(handle), "the hover line shows");
+      await page.screenshot({ path: process.env.TRAVONA_SPY_SCREENSHOT });
+      await page.locator("#spy-filter").fill("wm_paint");
+    }
     await page.locator("#spy-pause").click();
     const paused = await rows.count();
     assert.ok((await command("battery", String(level + 1))).ok);

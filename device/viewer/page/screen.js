@@ -221,7 +221,7 @@ async function toggleRecording() {
   }
   const answer = await run(["record", "stop"], { quiet: true });
   button.setAttribute("aria-pressed", "false");
-  button.textContent = "Record";
+  button.textContent = "Record session";
   if (!answer.ok) {
     showAnswer("record stop", answer);
     return;
