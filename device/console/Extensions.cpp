@@ -7,6 +7,8 @@
 #include "device/console/DeviceCommands.h"
 #include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
+#include "device/console/ItemCommands.h"
+#include "device/console/MenuCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
@@ -25,6 +27,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterDeviceCommands(console);
     RegisterProgramCommands(console);
     RegisterInputCommands(console);
+    RegisterMenuCommands(console);
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
@@ -36,6 +39,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
+    RegisterItemCommands(console);
     RegisterSpyCommands(console);
     RegisterRecordCommands(console);
     RegisterChargerStatus(console); // last: it appends to `status`
