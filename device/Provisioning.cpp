@@ -2,6 +2,7 @@
 
 #include "device/BuiltInFiles.h"
 #include "device/console/WeatherLineCommands.h"
+#include "device/stock/HardwareButtons.h"
 #include "device/stock/PhoneDefaults.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/DeviceSettingsFile.h"
@@ -62,6 +63,7 @@ constexpr std::array kStockPrograms = {
     StockProgram{kWindowsFolder, u"WebPage.exe"},
     // Libraries are image files too, naming the device's library images.
     StockProgram{kWindowsFolder, u"outres.dll"},   StockProgram{kWindowsFolder, u"phone.dll"},
+    StockProgram{kWindowsFolder, u"shellres.dll"},
     StockProgram{kWindowsFolder, u"cplmain.cpl"},  StockProgram{kWindowsFolder, u"sounds.cpl"},
     StockProgram{kWindowsFolder, u"connect.cpl"},  StockProgram{kWindowsFolder, u"about.cpl"},
 };
@@ -122,6 +124,19 @@ constexpr std::array kInstallFiles = {
     InstallFile{InstallFile::Origin::Generated, "TaskOption.pak", u"\\Program Files\\Travona\\interfaces\\TaskOption.pak",
                 InstallFile::Kind::Stock},
     InstallFile{InstallFile::Origin::Generated, "TaskOption_VGA.pak", u"\\Program Files\\Travona\\interfaces\\TaskOption_VGA.pak",
+                InstallFile::Kind::Stock},
+    // Taskwarden's message box packs, and its sound table with the sounds it names.
+    InstallFile{InstallFile::Origin::Generated, "TaskMsgBox.pak", u"\\Program Files\\Travona\\interfaces\\TaskMsgBox.pak",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Generated, "TaskMsgIcons.pak", u"\\Program Files\\Travona\\interfaces\\TaskMsgIcons.pak",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Data, "sound/Sound.inf", u"\\Program Files\\Travona\\Sound\\Sound.inf",
+                InstallFile::Kind::UserData},
+    InstallFile{InstallFile::Origin::Data, "sound/success.wav", u"\\Program Files\\Travona\\Sound\\success.wav",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Data, "sound/warning.wav", u"\\Program Files\\Travona\\Sound\\warning.wav",
+                InstallFile::Kind::Stock},
+    InstallFile{InstallFile::Origin::Data, "sound/error.wav", u"\\Program Files\\Travona\\Sound\\error.wav",
                 InstallFile::Kind::Stock},
     // Example profiles, as the suite's settings screens would leave them; the user's to change.
     InstallFile{InstallFile::Origin::Data, "profiles/Normal", u"\\Program Files\\Travona\\profiles\\Normal",
@@ -298,6 +313,7 @@ void SeedRegistry(const fs::path& root) {
     ce::Registry& registry = device.service<ce::Registry>();
     SeedPhoneRegistry(registry);
     SeedWeatherLine(registry);
+    stock::SeedHardwareButtons(registry);
     ce::HKEY key;
     ce::DWORD disposition = 0;
     if (registry.CreateKey(ce::HKEY_CURRENT_USER, kLumideskKey, key, disposition) == ce::ERROR_SUCCESS) {

@@ -42,7 +42,8 @@ void RegisterExtensionCommands(Console& console) {
     RegisterItemCommands(console);
     RegisterSpyCommands(console);
     RegisterRecordCommands(console);
-    RegisterChargerStatus(console); // last: it appends to `status`
+    RegisterChargerStatus(console); // after the conditions: it appends to `status`
+    RegisterSoundStatus(console);   // after `ac`, absent until a sound has played
 }
 
 } // namespace travona
