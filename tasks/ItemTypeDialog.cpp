@@ -5,6 +5,8 @@
 #include "tasks/SkinMessageBoxStandIn.h"
 #include "tasks/TaskwardenIds.h"
 
+#include "platform/user/CommonControls.h"
+
 #include "platform/registry/RegistryApi.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/StandardControls.h"
@@ -48,6 +50,8 @@ void MoveTo(ce::HWND window, const ce::RECT& r) {
 
 CItemTypeDialog::CItemTypeDialog(const TaskSkin& skin, ce::ui::CWnd* parent, ce::HWND notify)
     : CSkinDialog(skin, IDD_ITEM_TYPE, parent), m_list(skin), m_notify(notify) {
+    // Its template holds common controls, whose classes exist only once asked for.
+    ce::InitCommonControls();
     set_title_icon(kTitleIcon);
 }
 
