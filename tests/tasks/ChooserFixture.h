@@ -11,11 +11,22 @@
 #include "platform/user/CommonControls.h"
 
 #include <mutex>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace taskwarden::testing {
+
+inline void PrintTo(const ChooserResult& r, std::ostream* out) {
+    auto narrow = [](const std::u16string& t) {
+        std::string s;
+        for (char16_t c : t)
+            s += c == u'\b' ? '|' : (c < 0x80 ? static_cast<char>(c) : '?');
+        return s;
+    };
+    *out << '{' << narrow(r.displayName) << ", " << narrow(r.target) << ", " << r.typeCode << '}';
+}
 
 // What the probe's owner saw, written on the device thread and read by the test after the device
 // settles.
