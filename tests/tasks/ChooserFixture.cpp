@@ -214,7 +214,8 @@ ce::POINT ItemPoint(ce::HWND tree, ce::HTREEITEM item, bool button) {
     *reinterpret_cast<ce::HTREEITEM*>(&r) = item;
     ce::SendMessage(tree, ce::TVM_ENSUREVISIBLE, 0, static_cast<ce::LPARAM>(item.value));
     ce::SendMessage(tree, ce::TVM_GETITEMRECT, ce::TRUE, reinterpret_cast<ce::LPARAM>(&r));
-    ce::POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // Near the start of the text: a long name may run past the tree's right edge.
+    ce::POINT at{r.left + 3, (r.top + r.bottom) / 2};
     if (button) {
         // The button lies left of the text: the first point there the tree calls the button.
         for (int x = r.left - 1; x >= 0; --x) {

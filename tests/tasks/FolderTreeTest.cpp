@@ -77,3 +77,98 @@ TEST_F(FolderTree, OpeningMarksFollowTheFilterAsWritten) {
 
 } // namespace
 } // namespace taskwarden::testing
+
+namespace taskwarden::testing {
+namespace {
+
+class ChooserFiles : public FolderTree {
+protected:
+    void SetUp() override {
+        FolderTree::SetUp();
+        SetRegDword(ce::HKEY_CURRENT_USER, kTaskwardenKey, kTypeAddItemValue, 2);
+    }
+};
+
+TEST_F(ChooserFiles, TheFirstFillShowsEveryFileAndASwitchBackOnlyProgramLetters) {
+    StartProbe();
+    LetFill();
+    ce::HTREEITEM pick = OpenPath({u"Pick"});
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(TreeTexts(pick), (std::vector<std::u16string>{u"Sub", u"A.exe", u"b.TXT", u"c.ex", u"d.xe", u"noext"}));
+    ChooseType(0);
+    EXPECT_TRUE(Visible(Control(IDC_ITEM_LIST)));
+    ChooseType(2);
+    EXPECT_FALSE(Visible(Control(IDC_ITEM_LIST)));
+    pick = OpenPath({u"Pick"});
+    ASSERT_TRUE(pick);
+    // ".exe" takes any extension whose letters occur in it; a name without one is never taken.
+    EXPECT_EQ(TreeTexts(pick), (std::vector<std::u16string>{u"Sub", u"A.exe", u"c.ex", u"d.xe"}));
+}
+
+TEST_F(ChooserFiles, OnlyAFileCanBeChosen) {
+    StartProbe();
+    LetFill();
+    const ce::HTREEITEM pick = OpenPath({u"Pick"});
+    ASSERT_TRUE(pick);
+    TapText(TreeChild(pick, u"Sub"));
+    PressDone();
+    EXPECT_TRUE(Dialog()) << "a folder is no file";
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{"Travona: You must select a file!"});
+    EXPECT_TRUE(Log().chosen.empty());
+    PressDone(); // the box's OK
+    TapText(TreeChild(pick, u"c.ex"));
+    PressDone();
+    EXPECT_FALSE(Dialog());
+    EXPECT_EQ(Log().chosen, (std::vector<ChooserResult>{{u"c", u"\\Pick\\c.ex", 0}}));
+    EXPECT_EQ(RegDword(ce::HKEY_CURRENT_USER, kTaskwardenKey, kTypeAddItemValue), 2u);
+}
+
+TEST_F(ChooserFiles, ABranchIsReadOnceAndAFolderGoneOpensEmpty) {
+    StartProbe();
+    LetFill();
+    const ce::HTREEITEM pick = OpenPath({u"Pick"});
+    ASSERT_TRUE(pick);
+    const ce::HTREEITEM sub = TreeChild(pick, u"Sub");
+    // Files made while the tree is open do not show in a branch read before.
+    MakeFile(u"\\Pick\\late.exe");
+    TapButton(pick);
+    EXPECT_FALSE(Expanded(pick));
+    TapButton(pick);
+    EXPECT_TRUE(Expanded(pick));
+    EXPECT_EQ(TreeChild(pick, u"late.exe"), ce::HTREEITEM{});
+    // A folder removed after it was listed opens with nothing in it, and the tree goes on working.
+    std::filesystem::remove_all(HostPath(u"\\Pick\\Sub"));
+    TapButton(sub);
+    EXPECT_TRUE(TreeChildren(sub).empty());
+    TapText(TreeChild(pick, u"A.exe"));
+    PressDone();
+    EXPECT_EQ(Log().chosen, (std::vector<ChooserResult>{{u"A", u"\\Pick\\A.exe", 0}}));
+}
+
+TEST_F(ChooserFiles, PathsPastThePlatformLimitAreCutAndNotRead) {
+    // Five folders of 60 characters: the fifth's path is 306 characters long, past MAX_PATH - 1.
+    const std::u16string part(60, u'p');
+    std::vector<std::u16string> parts;
+    std::u16string path;
+    for (int level = 0; level < 5; ++level) {
+        parts.push_back(part + static_cast<char16_t>(u'0' + level));
+        path += u"\\" + parts.back();
+    }
+    MakeFile(path + u"\\deep.exe");
+    StartProbe();
+    LetFill();
+    const ce::HTREEITEM fourth = OpenPath({parts.begin(), parts.begin() + 4});
+    ASSERT_TRUE(fourth);
+    const ce::HTREEITEM fifth = TreeChild(fourth, parts[4]);
+    ASSERT_TRUE(fifth);
+    TapButton(fifth);
+    EXPECT_TRUE(TreeChildren(fifth).empty()) << "a folder whose path the platform cannot hold is not searched";
+    // Chosen, it comes back cut to what the platform holds.
+    TapText(fifth);
+    PressDone();
+    ASSERT_EQ(Log().chosen.size(), 1u);
+    EXPECT_EQ(Log().chosen[0].target, path.substr(0, 259));
+}
+
+} // namespace
+} // namespace taskwarden::testing
