@@ -15,6 +15,9 @@
 #include "platform/user/User.h"
 #include "support/ProgramFolder.h"
 
+#include <cstdio>
+#include <sstream>
+
 namespace taskwarden::testing {
 
 namespace {
@@ -276,6 +279,23 @@ std::vector<std::string> ChooserFixture::MessageBoxes() {
         lines.emplace_back(line.begin(), line.end());
     }
     return lines;
+}
+
+bool ChooserFixture::TapItem(const std::string& selector, const std::string& text) {
+    std::istringstream lines(Console("items " + selector));
+    const std::string quoted = "\"" + text + "\" ";
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(quoted);
+        if (at == std::string::npos)
+            continue;
+        int l = 0, t = 0, r = 0, b = 0;
+        if (std::sscanf(line.c_str() + at + quoted.size(), "%d,%d,%d,%d", &l, &t, &r, &b) != 4)
+            return false;
+        // Near the left of the item: a tree item's text may run past the tree's edge.
+        Tap(std::min(l + 4, (l + r) / 2), (t + b) / 2);
+        return true;
+    }
+    return false;
 }
 
 void ChooserFixture::MakeFile(const std::u16string& path) {

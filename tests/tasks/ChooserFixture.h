@@ -84,6 +84,10 @@ protected:
 
     std::vector<std::string> MessageBoxes();
 
+    // Taps an item by its text, found with the console's `items SELECTOR` as a script finds it;
+    // false when no item has that text.
+    bool TapItem(const std::string& selector, const std::string& text);
+
     // A file (or, with a trailing backslash, a folder) with every folder above it made first.
     void MakeFile(const std::u16string& path);
 

@@ -118,3 +118,47 @@ TEST_F(Chooser, TheStoredTypeChoosesTheFirstFill) {
 
 } // namespace
 } // namespace taskwarden::testing
+
+namespace taskwarden::testing {
+namespace {
+
+TEST_F(Chooser, TheStylusPicksTypeRowAndFileAsAScriptWould) {
+    StartProbe();
+    LetFill();
+    const ce::RECT combo = ScreenRect(Control(IDC_TYPE_COMBO));
+    Tap(combo.right - 4, combo.top + 4);
+    ASSERT_TRUE(TapItem("class:ComboLBox", "Settings"));
+    ASSERT_TRUE(TapItem("class:SysListView32", "Power"));
+    PressSoftKey(SoftKey::Left);
+    EXPECT_EQ(Log().chosen, (std::vector<ChooserResult>{{u"Power", u"Power\b1\bcplmain.cpl", 1}}));
+
+    // Files: the tree's items by their text, the root's branch open at once.
+    MakeFile(u"\\Apps\\Tool.exe");
+    StartProbe();
+    LetFill();
+    Tap(combo.right - 4, combo.top + 4);
+    ASSERT_TRUE(TapItem("class:ComboLBox", "Files"));
+    ASSERT_TRUE(TapItem("class:SysTreeView32", "Apps"));
+    Console("key 0x27"); // right: opens the branch of the item selected
+    Idle();
+    ASSERT_TRUE(TapItem("class:SysTreeView32", "Tool.exe"));
+    PressSoftKey(SoftKey::Left);
+    ASSERT_EQ(Log().chosen.size(), 2u);
+    EXPECT_EQ(Log().chosen[1], (ChooserResult{u"Tool", u"\\Apps\\Tool.exe", 0}));
+}
+
+TEST_F(Chooser, OnlyTheChoosersOwnSendIsRead) {
+    StartProbe();
+    LetFill();
+    // Another sender's MSG_ITEM_CHOSEN, with an address that names no result, is not read through.
+    Send(Owner(), MSG_ITEM_CHOSEN, 0x1234, 1);
+    Send(Owner(), MSG_ITEM_CHOSEN, 0, 1);
+    EXPECT_EQ(Log().refused, 2);
+    EXPECT_TRUE(Log().chosen.empty());
+    PressDone();
+    EXPECT_EQ(Log().chosen.size(), 1u);
+    EXPECT_EQ(Log().refused, 2);
+}
+
+} // namespace
+} // namespace taskwarden::testing
