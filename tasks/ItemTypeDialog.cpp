@@ -118,6 +118,8 @@ void CItemTypeDialog::Fill(ItemType type, std::u16string_view filesFilter) {
         m_list.LoadApplets();
     m_list.SelectFirstRow();
     m_list.FitColumn();
+    // The list shows its selection only while it has the focus, and the selection is what Done takes.
+    ce::SetFocus(m_list);
 }
 
 void CItemTypeDialog::OnTypeChanged() {
