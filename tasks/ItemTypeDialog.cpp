@@ -2,12 +2,11 @@
 
 #include "tasks/DisplayName.h"
 #include "tasks/FolderListing.h"
-#include "tasks/SkinMessageBoxStandIn.h"
+#include "tasks/SkinMessageBox.h"
 #include "tasks/TaskwardenIds.h"
 
-#include "platform/user/CommonControls.h"
-
 #include "platform/registry/RegistryApi.h"
+#include "platform/user/CommonControls.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/StandardControls.h"
 

@@ -42,13 +42,19 @@ constexpr std::array kDialogs = {
                        .items = kItemTypeItems},
     ce::DialogTemplate{.id = IDD_FOLDER, .caption = u"Kalo Option", .style = kDialogStyle, .cx = 139, .cy = 154,
                        .items = kFolderItems},
+    // The skinned message box sizes itself; the hard-button dialog has no controls of its own.
+    ce::DialogTemplate{.id = IDD_SKIN_MESSAGE_BOX, .caption = u"", .style = ce::WS_POPUP, .cx = 139, .cy = 60},
+    ce::DialogTemplate{.id = IDD_HARD_BUTTON, .caption = u"Kalo Option", .style = kDialogStyle, .cx = 139, .cy = 154},
 };
 
 constexpr std::array kMainSoftKeys = {ce::MenuItemTemplate{IDM_LEFT_SOFTKEY, u"Settings"},
                                       ce::MenuItemTemplate{IDM_RIGHT_SOFTKEY, u"Close"}};
 constexpr std::array kSheetSoftKeys = {ce::MenuItemTemplate{static_cast<ce::UINT>(ce::IDOK), u"OK"}};
+constexpr std::array kHardButtonSoftKeys = {ce::MenuItemTemplate{IDM_HARD_BUTTON_DONE, u"Done"},
+                                           ce::MenuItemTemplate{IDM_HARD_BUTTON_CANCEL, u"Cancel"}};
 constexpr std::array kMenus = {ce::MenuTemplate{IDR_SOFTKEYS, kMainSoftKeys},
-                               ce::MenuTemplate{IDR_SHEET_SOFTKEYS, kSheetSoftKeys}};
+                               ce::MenuTemplate{IDR_SHEET_SOFTKEYS, kSheetSoftKeys},
+                               ce::MenuTemplate{IDR_HARD_BUTTON_SOFTKEYS, kHardButtonSoftKeys}};
 
 // The program's own icon: a teal tile with the task manager's stacked windows.
 constexpr std::array kIcons = {ce::IconTemplate{IDI_MAIN, 0x00B0B82F, 0x00FFFFFF, u"TW"}};

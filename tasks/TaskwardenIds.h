@@ -30,6 +30,13 @@ inline constexpr int IDI_MAIN = 128;
 // The settings sheet and its soft keys (OK).
 inline constexpr int IDD_SETTINGS_SHEET = 131;
 inline constexpr int IDR_SHEET_SOFTKEYS = 131;
+// The skinned message box (no caption, no controls) and the hard-button dialog with its soft keys
+// "Done" and "Cancel".
+inline constexpr int IDD_SKIN_MESSAGE_BOX = 139;
+inline constexpr int IDD_HARD_BUTTON = 141;
+inline constexpr int IDR_HARD_BUTTON_SOFTKEYS = 141;
+inline constexpr ce::UINT IDM_HARD_BUTTON_DONE = 32771;
+inline constexpr ce::UINT IDM_HARD_BUTTON_CANCEL = 32774;
 
 // Child windows of the main window.
 inline constexpr ce::UINT IDC_BAR = 2000;
