@@ -41,6 +41,9 @@ protected:
         if (auto chosen = chooser ? chooser->TakeResult(wParam, lParam) : std::nullopt) {
             m_log.chosen.push_back(*chosen);
             lastAddress = wParam;
+            // During the send itself, only the address and lParam the chooser sent are its result.
+            m_log.otherAddressRead = chooser->TakeResult(wParam + 8, lParam).has_value() ||
+                                     chooser->TakeResult(wParam, 0).has_value();
         } else {
             ++m_log.refused;
         }

@@ -33,6 +33,7 @@ inline void PrintTo(const ChooserResult& r, std::ostream* out) {
 struct ChooserLog {
     std::vector<ChooserResult> chosen; // copied during each send
     int refused = 0;                   // MSG_ITEM_CHOSEN that was not the chooser's own send
+    bool otherAddressRead = false;
     std::optional<std::intptr_t> dialogResult;
     bool lateReadRefused = false; // the result's address, read again after the dialog ended
     std::u16string folderChosen;

@@ -157,6 +157,7 @@ TEST_F(Chooser, OnlyTheChoosersOwnSendIsRead) {
     EXPECT_TRUE(Log().chosen.empty());
     PressDone();
     EXPECT_EQ(Log().chosen.size(), 1u);
+    EXPECT_FALSE(Log().otherAddressRead);
     EXPECT_EQ(Log().refused, 2);
 }
 
