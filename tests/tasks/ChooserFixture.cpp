@@ -154,18 +154,19 @@ std::vector<std::u16string> ChooserFixture::ListRows() {
     return rows;
 }
 
-void ChooserFixture::TapRow(int row) {
+ce::POINT ChooserFixture::RowCentre(int row) {
     const ce::HWND list = Control(IDC_ITEM_LIST);
-    ce::RECT r{};
-    {
-        ce::Device::HostScope scope(device());
-        r.left = ce::LVIR_BOUNDS;
-        ce::SendMessage(list, ce::LVM_GETITEMRECT, static_cast<ce::WPARAM>(row), reinterpret_cast<ce::LPARAM>(&r));
-        ce::POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ce::ClientToScreen(list, &centre);
-        r = {centre.x, centre.y, 0, 0};
-    }
-    Tap(r.left, r.top);
+    ce::Device::HostScope scope(device());
+    ce::RECT r{ce::LVIR_BOUNDS, 0, 0, 0};
+    ce::SendMessage(list, ce::LVM_GETITEMRECT, static_cast<ce::WPARAM>(row), reinterpret_cast<ce::LPARAM>(&r));
+    ce::POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ce::ClientToScreen(list, &centre);
+    return centre;
+}
+
+void ChooserFixture::TapRow(int row) {
+    const ce::POINT at = RowCentre(row);
+    Tap(at.x, at.y);
 }
 
 std::vector<ce::HTREEITEM> ChooserFixture::TreeChildren(ce::HTREEITEM parent) {

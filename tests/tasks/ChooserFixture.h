@@ -67,6 +67,7 @@ protected:
     void ChooseType(int index);
 
     std::vector<std::u16string> ListRows();
+    ce::POINT RowCentre(int row); // screen coordinates
     void TapRow(int row);
 
     // Tree items under `parent` (null: the top), and the tree's answers about one.

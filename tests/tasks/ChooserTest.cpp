@@ -54,6 +54,10 @@ TEST_F(Chooser, SettingsListEachAppletOnceSorted) {
     // "Connections" twice in a row gives one row; the applet without a name gives none.
     EXPECT_EQ(ListRows(), (std::vector<std::u16string>{u"About", u"Connections", u"Network Cards", u"Owner Information",
                                                        u"Power", u"Sounds & Notifications"}));
+    // The list draws its own rows: the chosen one filled grey-violet, the others white, past the text.
+    const int right = ScreenRect(Control(IDC_ITEM_LIST)).right - 12;
+    EXPECT_EQ(Shot().pixel(right, RowCentre(0).y), ce::RGB(116, 108, 116));
+    EXPECT_EQ(Shot().pixel(right, RowCentre(1).y), ce::RGB(255, 255, 255));
     TapRow(5);
     PressDone();
     const ChooserLog log = Log();
