@@ -75,3 +75,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, ChooserLayoutTest, ::testing::ValuesIn(kLayout
 
 } // namespace
 } // namespace taskwarden::testing
+
+namespace taskwarden::testing {
+namespace {
+
+class ChooserRotation : public ChooserFixture {};
+
+TEST_F(ChooserRotation, TurningThePhonePlacesEverythingAgain) {
+    StartProbe();
+    LetFill();
+    Console("rotate 320x240");
+    Idle();
+    const ce::RECT dialog = ScreenRect(Dialog());
+    EXPECT_EQ(dialog.right, 320);
+    EXPECT_EQ(dialog.bottom, 240);
+    const ce::RECT list = ScreenRect(Control(IDC_ITEM_LIST));
+    EXPECT_EQ(list.right - dialog.left, 319);
+    EXPECT_EQ(list.bottom - dialog.top, 187);
+    // The column follows the list's new width: a row's text is no longer cut at the old edge.
+    EXPECT_EQ(Shot().pixel(300, RowCentre(0).y), ce::RGB(116, 108, 116));
+}
+
+} // namespace
+} // namespace taskwarden::testing
