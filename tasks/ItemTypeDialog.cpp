@@ -107,6 +107,7 @@ void CItemTypeDialog::Fill(ItemType type, std::u16string_view filesFilter) {
         m_list.ShowWindow(ce::SW_HIDE);
         m_tree.Teardown();
         m_tree.Setup(std::u16string(filesFilter), FoldersOnly::No);
+        ce::SetFocus(m_tree);
         return;
     }
     m_tree.ShowWindow(ce::SW_HIDE);
