@@ -8,6 +8,7 @@
 #include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
 #include "device/console/ItemCommands.h"
+#include "device/console/MenuCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
@@ -24,6 +25,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterDeviceCommands(console);
     RegisterProgramCommands(console);
     RegisterInputCommands(console);
+    RegisterMenuCommands(console);
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
