@@ -148,7 +148,9 @@ void CItemTypeDialog::OnDone() {
             return;
         result.displayName = m_list.GetItemText(row, 0);
         result.target = record->target;
-        result.typeCode = m_type == ItemType::Programs ? kChosenProgram : kChosenApplet;
+        // The record's own kind, not the combo box's: Settings on a phone without applets still
+        // shows the shortcuts listed before, and a shortcut handed over as an applet would name none.
+        result.typeCode = record->typeCode;
     }
     // The result is this function's own: it exists for the send and not a moment longer.
     m_sending = &result;

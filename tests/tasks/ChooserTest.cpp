@@ -8,6 +8,9 @@
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 
+#include <cstring>
+#include <filesystem>
+
 namespace taskwarden::testing {
 namespace {
 
@@ -163,6 +166,27 @@ TEST_F(Chooser, OnlyTheChoosersOwnSendIsRead) {
     EXPECT_EQ(Log().chosen.size(), 1u);
     EXPECT_FALSE(Log().otherAddressRead);
     EXPECT_EQ(Log().refused, 2);
+}
+
+} // namespace
+} // namespace taskwarden::testing
+
+namespace taskwarden::testing {
+namespace {
+
+TEST_F(Chooser, WithoutAppletsSettingsKeepsTheRowsAndTheirKind) {
+    for (const char* library : {"cplmain", "sounds", "connect", "about"})
+        std::filesystem::remove(HostPath(u"\\Windows\\" + std::u16string(library, library + std::strlen(library)) + u".cpl"));
+    StartProbe();
+    LetFill();
+    ChooseType(1);
+    EXPECT_EQ(ListRows().size(), 15u) << "no library found: the shortcuts stay";
+    TapRow(8);
+    PressDone();
+    // Handed over as what it is, a shortcut, not as an applet target that names nothing.
+    EXPECT_EQ(Log().chosen, (std::vector<ChooserResult>{
+                                {u"Notes", std::u16string(kProgramsMenu) + u"\\Accessories\\Notes.lnk", 0}}));
+    EXPECT_EQ(StoredType(), 1u);
 }
 
 } // namespace
