@@ -12,6 +12,7 @@
 #include "platform/user/WindowLock.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ce {
 
@@ -27,7 +28,10 @@ constexpr LPARAM kReleaseBits = static_cast<LPARAM>(0xC0000001u);
 constexpr short kDownState = static_cast<short>(0x8000);
 constexpr short kToggledState = 0x0001;
 
-BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, bool yields, bool yieldsWhenFreed) {
+// `shell` is the kind of hold for the shell's own, nothing for a program's hot key.
+BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, std::optional<ShellHold> shell) {
+    const bool yields = shell == ShellHold::BelowPrograms;
+    const bool yieldsWhenFreed = shell == ShellHold::UntilFreed;
     WindowLock lock;
     WindowState& wm = *lock;
     Window* w = wm.Find(hwnd);
@@ -40,20 +44,19 @@ BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, bool yields, 
             return FALSE;
         }
     std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; });
-    wm.hot_keys.push_back(
-        WindowState::HotKey{hwnd, id, modifiers, virtualKey, w->thread ? w->thread->id() : 0, yields, yieldsWhenFreed});
+    wm.hot_keys.push_back(WindowState::HotKey{hwnd, id, modifiers, virtualKey,
+                                              w->thread ? w->thread->id() : 0, yields, yieldsWhenFreed});
     return TRUE;
 }
 
 } // namespace
 
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
-    return AddHotKey(hwnd, id, modifiers, virtualKey, false, false);
+    return AddHotKey(hwnd, id, modifiers, virtualKey, std::nullopt);
 }
 
 BOOL RegisterShellHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, ShellHold hold) {
-    return hold == ShellHold::BelowPrograms ? AddHotKey(hwnd, id, modifiers, virtualKey, true, false)
-                                            : AddHotKey(hwnd, id, modifiers, virtualKey, false, true);
+    return AddHotKey(hwnd, id, modifiers, virtualKey, hold);
 }
 
 BOOL UnregisterHotKey(HWND hwnd, int id) {
@@ -195,7 +198,8 @@ short GetKeyState(int virtualKey) {
         return 0;
     const KeyState& keys = CurrentDevice().service<KeyState>();
     const auto key = static_cast<UINT>(virtualKey);
-    return static_cast<short>((keys.IsDown(key) ? kDownState : 0) | (keys.IsToggled(key) ? kToggledState : 0));
+    return static_cast<short>((keys.IsDown(key) ? kDownState : 0) |
+                              (keys.IsToggled(key) ? kToggledState : 0));
 }
 
 } // namespace ce

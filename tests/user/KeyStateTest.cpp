@@ -39,8 +39,9 @@ protected:
                 return ce::DefWindowProc(h, m, w, l);
             };
             ce::RegisterClass(&wc);
-            const ce::HWND window = ce::CreateWindowEx(0, kProbeClass, u"Probe", ce::WS_VISIBLE, 0, 26, 240, 294,
-                                                       ce::HWND{}, ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+            const ce::HWND window =
+                ce::CreateWindowEx(0, kProbeClass, u"Probe", ce::WS_VISIBLE, 0, 26, 240, 294, ce::HWND{},
+                                   ce::HMENU{}, ce::HINSTANCE{}, nullptr);
             ce::SetFocus(window);
             ce::MSG msg;
             while (ce::GetMessage(&msg, ce::HWND{}, 0, 0))
@@ -77,9 +78,9 @@ TEST_F(KeyStateTest, AHeldKeyRepeatsWithThePreviousStateBitAndReadsDownUntilRele
         Console(std::string("key ") + step);
         Idle();
     }
-    EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"down 26 1 8000", "down 26 40000001 8000",
-                                                    "down 26 40000001 8000", "up 26 c0000001 0",
-                                                    "down 26 1 8000", "up 26 c0000001 0"}));
+    EXPECT_EQ(TakeKeys(),
+              (std::vector<std::string>{"down 26 1 8000", "down 26 40000001 8000", "down 26 40000001 8000",
+                                        "up 26 c0000001 0", "down 26 1 8000", "up 26 c0000001 0"}));
 }
 
 struct StateCase {
@@ -109,8 +110,7 @@ TEST_F(KeyStateTest, TheStateCallsAnswerForKeysAndTheStylusOfThisDeviceOnly) {
         Idle();
         EXPECT_EQ(States(c.key), c.states);
         Reboot();
-        EXPECT_EQ(States(c.key), KeyStates(0, 0))
-            << "a new device starts with every key up";
+        EXPECT_EQ(States(c.key), KeyStates(0, 0)) << "a new device starts with every key up";
     }
 }
 
