@@ -17,6 +17,9 @@
 
 namespace ce {
 
+// The class of every dialog window, there for every process from boot; its procedure is DefDlgProc.
+inline constexpr const char16_t* WC_DIALOG = u"Dialog";
+
 // wParam the key (for WM_KEYDOWN), lParam the MSG being looked at, or 0 when asked in general.
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
