@@ -1,6 +1,7 @@
 // A window's small and big icons as WM_SETICON gives them and WM_GETICON reads them, the class's
 // icon standing in for either while none is set.
 
+#include "platform/gdi/Gdi.h"
 #include "platform/user/Resources.h"
 #include "platform/user/User.h"
 #include "tests/common/DeviceFixture.h"
@@ -11,6 +12,7 @@ using travona::testing::DeviceFixture;
 
 class WindowIcons : public DeviceFixture {
 protected:
+    bool BootShell() const override { return false; }
     ce::HWND Create(const char16_t* className, ce::HICON classIcon) {
         ce::WNDCLASS wc;
         wc.lpszClassName = className;
