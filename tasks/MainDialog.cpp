@@ -110,7 +110,7 @@ void CMainDialog::GoHome() {
 void CMainDialog::OpenSettings() {
     // The previous sheet goes before the new one is made; the new one lives until the next opening.
     m_sheet.reset();
-    m_sheet = std::make_unique<CSettingsSheet>(skin(), this);
+    m_sheet = std::make_unique<CMyPropertySheet>(skin(), this);
     m_sheet->DoModal();
 }
 

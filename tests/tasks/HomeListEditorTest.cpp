@@ -28,7 +28,7 @@ std::u16string Names(const HomeListEditor& editor) {
 
 // One step per letter: a append an entry, d delete, u move up, n move down, 0-9 the user picks a
 // row, - the user picks none.
-void Run(HomeListEditor& editor, const std::string& steps) {
+void RunSteps(HomeListEditor& editor, const std::string& steps) {
     char16_t next = u'x';
     for (char step : steps) {
         switch (step) {
@@ -70,7 +70,7 @@ TEST(HomeListEditorTest, SelectionAndButtonsAfterEachStep) {
     };
     for (const Case& c : cases) {
         HomeListEditor editor(Entries(c.start));
-        Run(editor, c.steps);
+        RunSteps(editor, c.steps);
         EXPECT_EQ(Names(editor), c.names) << c.what;
         EXPECT_EQ(editor.selected() ? static_cast<int>(*editor.selected()) : -1, c.selected) << c.what;
         EXPECT_EQ(editor.can_delete(), c.canDelete) << c.what;

@@ -1,0 +1,109 @@
+#include "tasks/MyPropertySheet.h"
+
+#include "tasks/AboutDialog.h"
+#include "tasks/TaskwardenIds.h"
+#include "tasks/WaitCursor.h"
+
+#include "platform/shell/MenuBar.h"
+#include "platform/user/UserExtras.h"
+
+namespace taskwarden {
+
+namespace {
+
+constexpr const char16_t* kCaption = u"KaloOption";
+constexpr ce::WPARAM kOrientationNotice = 0x3002;
+constexpr int kSaved = 1;
+constexpr int kCancelled = 2;
+
+void MoveTo(ce::HWND window, const ce::RECT& r) {
+    ce::MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, ce::TRUE);
+}
+
+} // namespace
+
+CMyPropertySheet::CMyPropertySheet(const TaskSkin& skin, ce::ui::CWnd* parent)
+    : CPropertySheet(kCaption, parent), m_skin(skin), m_general(skin, parent ? parent->GetSafeHwnd() : ce::HWND{}),
+      m_snapgrab(skin) {
+    AddPage(&m_general);
+    AddPage(&m_snapgrab);
+    SetActivePage(0);
+}
+
+CMyPropertySheet::~CMyPropertySheet() = default;
+
+ce::BOOL CMyPropertySheet::OnInitDialog() {
+    CPropertySheet::OnInitDialog();
+    ce::SHMENUBARINFO info;
+    info.hwndParent = m_hWnd;
+    info.nToolBarId = IDR_SHEET_MENU;
+    if (ce::SHCreateMenuBar(&info))
+        m_menuBar = info.hwndMB;
+    Place();
+    return ce::FALSE;
+}
+
+void CMyPropertySheet::Place() {
+    m_rects = SheetRectsOf(m_skin.Screen().layout, m_skin.scale());
+    MoveTo(m_hWnd, m_rects.sheet);
+    if (ce::ui::CTabCtrl* tabs = GetTabControl())
+        MoveTo(tabs->GetSafeHwnd(), m_rects.tabControl);
+}
+
+void CMyPropertySheet::OnScreenChange() {
+    for (CBasePropertyPage* page : {static_cast<CBasePropertyPage*>(&m_general), static_cast<CBasePropertyPage*>(&m_snapgrab)})
+        page->set_title_offset(TitleOffset::Level);
+    Place();
+    m_general.Relayout();
+    m_snapgrab.Relayout();
+}
+
+void CMyPropertySheet::SaveAndExit() {
+    {
+        const WaitCursor wait;
+        // Every page the user opened is saved: the registry refusing the capture settings costs
+        // only those, the home list is written all the same.
+        if (m_snapgrab.GetSafeHwnd())
+            m_snapgrab.Save();
+        if (m_general.GetSafeHwnd())
+            m_general.Save();
+    }
+    EndDialog(kSaved);
+}
+
+void CMyPropertySheet::ShowAbout() {
+    CAboutDialog about(m_skin, this);
+    about.DoModal();
+}
+
+bool CMyPropertySheet::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) {
+    switch (message) {
+    case ce::WM_SETTINGCHANGE:
+        if (wParam == kOrientationNotice)
+            OnScreenChange();
+        break;
+    case ce::WM_COMMAND:
+        switch (wParam & 0xFFFF) {
+        case IDM_SAVE_AND_EXIT:
+            SaveAndExit();
+            result = 0;
+            return true;
+        case IDM_ABOUT:
+            ShowAbout();
+            result = 0;
+            return true;
+        case IDM_SHEET_CANCEL:
+            EndDialog(kCancelled);
+            result = 0;
+            return true;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return CPropertySheet::OnWndMsg(message, wParam, lParam, result);
+}
+
+} // namespace taskwarden
