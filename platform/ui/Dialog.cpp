@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/UserExtras.h"
@@ -127,8 +128,27 @@ void CDialog::EndDialog(int result) {
         ce::PostMessage(m_hWnd, WM_NULL, 0, 0);
 }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
-void CDialog::OnOK() { EndDialog(IDOK); }
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    // A failed check keeps the dialog open, with the focus on the control at fault.
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_hWnd)
+        return FALSE;
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.failed() ? FALSE : TRUE;
+}
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 bool CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

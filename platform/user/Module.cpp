@@ -20,6 +20,14 @@ HMODULE LoadLibrary(LPCWSTR name) {
     return LoadLibraryImage(name);
 }
 
+HMODULE LoadLibraryEx(LPCWSTR name, HANDLE file, DWORD flags) {
+    if (file || (flags & ~(DONT_RESOLVE_DLL_REFERENCES | LOAD_LIBRARY_AS_DATAFILE)) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HMODULE{};
+    }
+    return LoadLibrary(name);
+}
+
 BOOL FreeLibrary(HMODULE module) { return module == kCoreDll ? TRUE : FreeLibraryImage(module); }
 
 FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
