@@ -55,8 +55,13 @@ protected:
 
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
+    // Makes the window from the template without running it (a property page): a hidden child of
+    // `parent`, initialised as DoModal initialises its dialog. False when the template is missing.
+    enum class TemplateWindow { Popup, Child };
+    bool CreateFromTemplateId(HWND parent, TemplateWindow kind);
+
 private:
-    bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner);
+    bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner, TemplateWindow kind = TemplateWindow::Popup);
     void RunModalLoop();
 
     UINT m_templateId;

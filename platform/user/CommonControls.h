@@ -310,4 +310,57 @@ struct NMTREEVIEW {
     POINT ptDrag;
 };
 
+// ---------------------------------------------------------------------------------------------------
+// Tab control: a row of tabs, one selected. With TCS_BOTTOM the tabs run along the bottom edge, as
+// a property sheet's do; the rest of the control is the display area (TCM_ADJUSTRECT) where the
+// owner puts the page of the selected tab. A tap on another tab sends TCN_SELCHANGING (answer TRUE
+// to keep the current tab), then selects it and sends TCN_SELCHANGE, both as WM_NOTIFY with an NMHDR.
+// TCM_SETCURSEL selects without notifying.
+inline constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
+inline constexpr const char16_t* WC_TABCONTROL = u"SysTabControl32";
+
+inline constexpr DWORD TCS_BOTTOM = 0x0002;
+inline constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_IMAGE = 0x0002;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+inline constexpr UINT TCIF_STATE = 0x0010;
+
+struct TCITEM {
+    UINT mask = 0;
+    DWORD dwState = 0;
+    DWORD dwStateMask = 0;
+    LPWSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = -1;
+    LPARAM lParam = 0;
+};
+
+inline constexpr UINT TCHT_NOWHERE = 0x0001;
+inline constexpr UINT TCHT_ONITEMICON = 0x0002;
+inline constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+struct TCHITTESTINFO {
+    POINT pt; // client coordinates
+    UINT flags = 0;
+};
+
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+inline constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;      // wParam the index
+inline constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;    // wParam the index, lParam RECT* (client)
+inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;      // -1 when none
+inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;      // answers the previous selection or -1
+inline constexpr UINT TCM_HITTEST = TCM_FIRST + 13;        // lParam TCHITTESTINFO*; the index or -1
+inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;     // wParam TRUE: display -> window rect
+inline constexpr UINT TCM_GETITEM = TCM_FIRST + 60;        // wParam the index, lParam TCITEM*
+inline constexpr UINT TCM_SETITEM = TCM_FIRST + 61;
+inline constexpr UINT TCM_INSERTITEM = TCM_FIRST + 62;     // wParam the index; answers the new index or -1
+
+inline constexpr UINT TCN_FIRST = 0u - 550u;
+inline constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
+inline constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
+
 } // namespace ce
