@@ -2,6 +2,7 @@
 
 #include "tasks/TaskwardenIds.h"
 
+#include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
 namespace taskwarden {

@@ -3,6 +3,7 @@
 #include "tasks/TaskwardenIds.h"
 
 #include "platform/user/CommonControls.h"
+#include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
 #include <array>

@@ -6,6 +6,7 @@
 #include "tasks/TaskwardenIds.h"
 
 #include "platform/ui/DataExchange.h"
+#include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
 #include "shared/ScreenCaptureContract.h"
