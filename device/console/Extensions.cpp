@@ -7,6 +7,7 @@
 #include "device/console/DeviceCommands.h"
 #include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
+#include "device/console/MenuCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
@@ -23,6 +24,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterDeviceCommands(console);
     RegisterProgramCommands(console);
     RegisterInputCommands(console);
+    RegisterMenuCommands(console);
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);

@@ -29,9 +29,12 @@ struct MENUPOPUPITEM {
     int cchText = 0;
 };
 
-// Opens the menu of `items` for the bar's owner, its bottom edge at `bottom` and its left edge at
-// `left` (moved left when it would leave the screen). The menu closes itself; null on failure.
-HWND OpenPopupMenu(HWND owner, std::span<const PopupItemTemplate> items, int left, int bottom);
+// Opens the menu of `items` for the bar's owner, standing on `anchor` (screen coordinates): its
+// bottom-left corner there with PopupAlign::Left, its bottom-right corner with PopupAlign::Right, kept
+// on the screen. It closes itself when an item or the outside is tapped, or when destroyed by its
+// bar; null when it cannot be made or has no items.
+enum class PopupAlign { Left, Right };
+HWND OpenPopupMenu(HWND owner, std::span<const PopupItemTemplate> items, POINT anchor, PopupAlign align);
 
 // The open pop-up menu of the device's screen, or null.
 HWND FindOpenPopupMenu();

@@ -40,7 +40,7 @@ struct INITCOMMONCONTROLSEX {
     DWORD dwICC = 0;
 };
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
-void InitCommonControls(); // both classes
+void InitCommonControls(); // every class above
 
 // Owner-drawn rows: the parent draws each row on WM_DRAWITEM and gives the row height on
 // WM_MEASUREITEM (sent once, at creation).

@@ -8,6 +8,7 @@
 #include "platform/user/HtmlView.h"
 #include "platform/user/InkNote.h"
 #include "platform/user/ListView.h"
+#include "platform/user/TabControl.h"
 #include "platform/user/TreeView.h"
 #include "platform/user/WindowLock.h"
 
@@ -43,12 +44,15 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
         RegisterControl<ListView>(WC_LISTVIEW);
     if (init->dwICC & ICC_TREEVIEW_CLASSES)
         RegisterControl<TreeView>(WC_TREEVIEW);
+    if (init->dwICC & ICC_TAB_CLASSES)
+        RegisterControl<TabControl>(WC_TABCONTROL);
     return TRUE;
 }
 
 void InitCommonControls() {
     INITCOMMONCONTROLSEX init;
     init.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES;
+    init.dwICC |= ICC_TAB_CLASSES;
     InitCommonControlsEx(&init);
 }
 
