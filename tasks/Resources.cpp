@@ -22,7 +22,7 @@ constexpr ce::DWORD kCheck = kChild | ce::WS_TABSTOP | ce::BS_AUTOCHECKBOX;
 constexpr ce::DWORD kEdit = kChild | ce::WS_TABSTOP | ce::WS_BORDER | ce::ES_AUTOHSCROLL;
 constexpr ce::DWORD kLabel = kChild | ce::SS_LEFT;
 constexpr ce::DWORD kHomeList = kChild | ce::WS_TABSTOP | ce::WS_BORDER | ce::LVS_REPORT | ce::LVS_SINGLESEL |
-                                ce::LVS_NOCOLUMNHEADER | ce::LVS_OWNERDRAWFIXED;
+                                ce::LVS_NOCOLUMNHEADER | ce::LVS_SHOWSELALWAYS | ce::LVS_SHAREIMAGELISTS;
 
 constexpr std::array kGeneralItems = {
     ce::DialogItemTemplate{u"Static", u"Manage Home Application:", IDC_HOME_LABEL, kLabel, 0, 2, 20, 130, 10},
@@ -48,6 +48,25 @@ constexpr std::array kAboutItems = {
     ce::DialogItemTemplate{u"Static", u"Taskwarden", IDC_ABOUT_NAME, kLabel, 0, 4, 24, 130, 10},
     ce::DialogItemTemplate{u"Static", u"Version", IDC_ABOUT_VERSION, kLabel, 0, 4, 36, 130, 10},
     ce::DialogItemTemplate{u"Static", u"The task manager and launcher of Travona", IDC_ABOUT_SUITE, kLabel, 0, 4, 48, 130, 10},
+// The item chooser and the folder dialog. Their code moves every control to the layout's place; the
+// template's places only give each a start.
+constexpr ce::DWORD kChooserChild = ce::WS_CHILD | ce::WS_VISIBLE;
+constexpr std::array kItemTypeItems = {
+    ce::DialogItemTemplate{ce::WC_STATIC, u"Choose item type:", IDC_TYPE_LABEL, kChooserChild | ce::SS_LEFT, 0, 2, 18, 60, 8},
+    ce::DialogItemTemplate{ce::WC_COMBOBOX, u"", IDC_TYPE_COMBO,
+                           kChooserChild | ce::WS_TABSTOP | ce::WS_VSCROLL | ce::CBS_DROPDOWNLIST, 0, 62, 16, 76, 60},
+    ce::DialogItemTemplate{ce::WC_LISTVIEW, u"", IDC_ITEM_LIST, kChooserChild | ce::WS_TABSTOP | ce::WS_BORDER | ce::LVS_REPORT,
+                           0, 1, 30, 137, 110},
+    ce::DialogItemTemplate{ce::WC_TREEVIEW, u"", IDC_FOLDER_TREE,
+                           kChooserChild | ce::WS_TABSTOP | ce::WS_BORDER | ce::TVS_HASBUTTONS | ce::TVS_HASLINES |
+                               ce::TVS_LINESATROOT,
+                           0, 1, 30, 137, 110},
+};
+constexpr std::array kFolderItems = {
+    ce::DialogItemTemplate{ce::WC_TREEVIEW, u"", IDC_FOLDER_TREE,
+                           kChooserChild | ce::WS_TABSTOP | ce::WS_BORDER | ce::TVS_HASBUTTONS | ce::TVS_HASLINES |
+                               ce::TVS_LINESATROOT,
+                           0, 1, 16, 137, 120},
 };
 
 constexpr std::array kDialogs = {
@@ -58,6 +77,10 @@ constexpr std::array kDialogs = {
                        .items = kSnapgrabItems},
     ce::DialogTemplate{.id = IDD_ABOUT, .caption = u"About Taskwarden", .style = kDialogStyle, .cx = 139, .cy = 154,
                        .items = kAboutItems},
+    ce::DialogTemplate{.id = IDD_ITEM_TYPE, .caption = u"Kalo Option", .style = kDialogStyle, .cx = 139, .cy = 154,
+                       .items = kItemTypeItems},
+    ce::DialogTemplate{.id = IDD_FOLDER, .caption = u"Kalo Option", .style = kDialogStyle, .cx = 139, .cy = 154,
+                       .items = kFolderItems},
 };
 
 constexpr std::array kMainSoftKeys = {ce::MenuItemTemplate{IDM_LEFT_SOFTKEY, u"Settings"},
