@@ -22,8 +22,8 @@ CAboutDialog::CAboutDialog(const TaskSkin& skin, ce::ui::CWnd* parent) : CSkinDi
 
 ce::BOOL CAboutDialog::OnInitDialog() {
     CSkinDialog::OnInitDialog();
-    ce::SetDlgItemText(m_hWnd, IDC_ABOUT_NAME, kProgramName);
-    ce::SetDlgItemText(m_hWnd, IDC_ABOUT_VERSION, kProgramVersion);
+    ce::SetWindowText(GetDlgItem(IDC_ABOUT_NAME), kProgramName);
+    ce::SetWindowText(GetDlgItem(IDC_ABOUT_VERSION), kProgramVersion);
     Place();
     Layout();
     CreateSoftKeyBar();

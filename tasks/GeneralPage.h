@@ -5,13 +5,14 @@
 
 #include "tasks/HomeListEditor.h"
 #include "tasks/skin/BasePropertyPage.h"
-#include "tasks/skin/IconImage.h"
 
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/user/CommonControls.h"
 
-#include <vector>
-
 namespace taskwarden {
+
+class CItemTypeDialog;
 
 class CGeneralPage final : public CBasePropertyPage {
 public:
@@ -36,26 +37,28 @@ private:
 
     void Layout();
     void FitColumn() const;
-    IconImage IconFor(const HomeEntry& entry) const;
+    // The entry's icon added to the image list; its index, or -1 when it has none.
+    int AddIcon(const HomeEntry& entry);
     void InsertRow(std::size_t row, const HomeEntry& entry);
-    void SetRowText(std::size_t row) const;
+    // Rows a and b change places, texts and icons.
+    void ExchangeRows(std::size_t a, std::size_t b);
     // Shows the editor's selection in the list and its button states.
     void ShowSelection();
-    void ReleaseIcons();
+    void ReleaseImageList();
 
     void OnAdd();
-    void OnItemChosen(const HomeEntry& entry);
+    void OnItemChosen(ce::WPARAM wParam, ce::LPARAM lParam);
     void OnDelete();
     void OnMoveUp();
     void OnMoveDown();
     void OnListChanged(const ce::NMLISTVIEW& change);
 
-    ce::HWND List() const;
-
     ce::HWND m_mainWindow;
     HomeListEditor m_editor;
-    // Parallel to the list's rows.
-    std::vector<IconImage> m_icons;
+    ce::ui::CListCtrl m_list;
+    ce::ui::CImageList m_images;
+    // The chooser while it runs: only its own send of MSG_ITEM_CHOSEN is read.
+    const CItemTypeDialog* m_chooser = nullptr;
     State m_state = State::Empty;
     // Set while the page itself moves the list's selection, so only the user's picks reach the editor.
     bool m_selecting = false;

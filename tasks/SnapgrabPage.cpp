@@ -17,7 +17,6 @@ namespace {
 
 // Lists folders only: no file's extension is in it, so the browser shows none.
 constexpr const char16_t* kFolderOnlyFilter = u"*.Folderonly";
-constexpr int kDialogDone = 1;
 
 } // namespace
 
@@ -29,11 +28,11 @@ ce::BOOL CSnapgrabPage::OnInitDialog() {
     CBasePropertyPage::OnInitDialog();
     SendSkinFont();
     for (int id : {IDC_SAVE_FOLDER, IDC_NAME_PREFIX})
-        ce::SendDlgItemMessage(m_hWnd, id, ce::EM_LIMITTEXT, SnapgrabSettings::kMaxTextChars, 0);
+        ce::SendMessage(GetDlgItem(id), ce::EM_LIMITTEXT, SnapgrabSettings::kMaxTextChars, 0);
     SnapgrabSettings settings;
     LoadSnapgrabSettings(settings);
-    ce::SetDlgItemText(m_hWnd, IDC_SAVE_FOLDER, settings.saveFolder.c_str());
-    ce::SetDlgItemText(m_hWnd, IDC_NAME_PREFIX, settings.namePrefix.c_str());
+    ce::SetWindowText(GetDlgItem(IDC_SAVE_FOLDER), settings.saveFolder.c_str());
+    ce::SetWindowText(GetDlgItem(IDC_NAME_PREFIX), settings.namePrefix.c_str());
     m_promptBeforeBeginning = static_cast<int>(settings.promptBeforeBeginning);
     m_promptWhenDone = static_cast<int>(settings.promptWhenDone);
     UpdateData(ce::FALSE);
@@ -93,8 +92,8 @@ void CSnapgrabPage::OnOK() {
 void CSnapgrabPage::OnBrowse() {
     CFolderDialog browser(skin(), this);
     browser.set_filter(kFolderOnlyFilter);
-    if (browser.DoModal() == kDialogDone)
-        ce::SetDlgItemText(m_hWnd, IDC_SAVE_FOLDER, browser.path().c_str());
+    if (browser.DoModal() == kFolderChosen)
+        ce::SetWindowText(GetDlgItem(IDC_SAVE_FOLDER), browser.chosen_path().c_str());
 }
 
 void CSnapgrabPage::OnAssignButton() {

@@ -4,6 +4,7 @@
 #include "tests/tasks/SheetFixture.h"
 
 #include "tasks/AboutDialog.h"
+#include "tasks/ChooserResult.h"
 #include "tasks/TaskwardenIds.h"
 
 #include "platform/registry/Registry.h"
@@ -107,7 +108,8 @@ TEST_F(SettingsSheet, TheGeneralPageListsTheFileAndItsButtonsFollowTheRows) {
 }
 
 TEST_F(SettingsSheet, EditingStepsAndWhatSaveOrCancelLeaves) {
-    const std::string chosenLine = "Word\x03\\Windows\\Word.exe\x03" "0\r\n";
+    UseOneShortcut(u"Word", u"\\Windows\\Notes.exe");
+    const std::string chosenLine = "Word\x03\\Windows\\Start Menu\\Programs\\Word.lnk\x03" "0\r\n";
     struct Case {
         const char* what;
         std::function<void()> edit;
@@ -117,7 +119,7 @@ TEST_F(SettingsSheet, EditingStepsAndWhatSaveOrCancelLeaves) {
         int homeTiles;     // Home's items after saving, Taskwarden's own first
     } cases[] = {
         {"add: the selection stays on the first row",
-         [this] { EXPECT_EQ(Choose(u"Word", u"\\Windows\\Word.exe", 0), 1); },
+         [this] { ChooseFirstProgram(); },
          {u"Notes", u"Calendar", u"Tasks", u"Word"}, 0, kThreeApps + chosenLine, 5},
         {"move down on the last row changes nothing",
          [this] {
@@ -170,6 +172,15 @@ TEST_F(SettingsSheet, EditingStepsAndWhatSaveOrCancelLeaves) {
             CloseTaskwarden();
         }
     }
+}
+
+TEST_F(SettingsSheet, OnlyTheRunningChoosersResultIsTaken) {
+    WriteHomeFile(kTwoApps);
+    OpenSheet();
+    // Sent by anyone but the chooser the page opened: answered, and nothing read through it.
+    ChooserResult forged{u"Forged", u"\\Windows\\Notes.exe", 0};
+    EXPECT_EQ(Send(PageOf(IDC_HOME_LIST), MSG_ITEM_CHOSEN, reinterpret_cast<ce::WPARAM>(&forged), 1), 1);
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"Notes", u"Calendar"}));
 }
 
 TEST_F(SettingsSheet, APickedRowMovesUp) {

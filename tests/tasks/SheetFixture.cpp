@@ -4,6 +4,7 @@
 #include "tasks/TaskwardenIds.h"
 
 #include "platform/shell/MenuBar.h"
+#include "platform/shell/Shortcut.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/StandardControls.h"
@@ -117,14 +118,19 @@ int SheetFixture::SelectedRow() {
     return static_cast<int>(Send(Control(IDC_HOME_LIST), ce::LVM_GETNEXTITEM, static_cast<ce::WPARAM>(-1), ce::LVNI_SELECTED));
 }
 
-ce::LRESULT SheetFixture::Choose(const std::u16string& name, const std::u16string& target, int typeCode) {
-    ChooserResult result{name, target, typeCode};
-    const ce::LRESULT answer = Send(PageOf(IDC_HOME_LIST), MSG_ITEM_CHOSEN, reinterpret_cast<ce::WPARAM>(&result), 1);
-    // The chooser's storage ends with its send: the page must hold its own copy by now.
-    result.name.assign(result.name.size(), u'#');
-    result.target.assign(result.target.size(), u'#');
-    result.typeCode = 9;
-    return answer;
+void SheetFixture::UseOneShortcut(const std::u16string& name, const std::u16string& program) {
+    const std::u16string programs = u"\\Windows\\Start Menu\\Programs\\";
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath(programs)))
+        std::filesystem::remove_all(entry.path());
+    WriteFile(programs + name + u".lnk", ce::ShortcutText(program, u""));
+}
+
+void SheetFixture::ChooseFirstProgram() {
+    Press(IDC_ADD);
+    // The chooser fills its list once it shows, and selects the first row.
+    Advance(30);
+    Idle();
+    PressSoftKey(SoftKey::Left);
 }
 
 void SheetFixture::Answer(bool yes) {

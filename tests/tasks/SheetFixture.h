@@ -34,9 +34,10 @@ protected:
     // The General page's list.
     std::vector<std::u16string> Rows();
     int SelectedRow();
-    // What the item chooser hands the page, sent as the chooser sends it; the page's answer. The
-    // result's storage is overwritten as soon as the send returns.
-    ce::LRESULT Choose(const std::u16string& name, const std::u16string& target, int typeCode);
+    // The Start menu's Programs folder holding only NAME.lnk, a shortcut to `program`.
+    void UseOneShortcut(const std::u16string& name, const std::u16string& program);
+    // "Add", and "Done" in the chooser on its first row.
+    void ChooseFirstProgram();
     // Answers the open removal question ("Yes" or "No").
     void Answer(bool yes);
 
