@@ -7,6 +7,7 @@
 #include "device/console/DeviceCommands.h"
 #include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
+#include "device/console/ItemCommands.h"
 #include "device/console/MenuCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
@@ -36,6 +37,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
+    RegisterItemCommands(console);
     RegisterChargerStatus(console); // last: it appends to `status`
 }
 

@@ -1,5 +1,6 @@
 #include "device/console/InputCommands.h"
 
+#include "platform/kernel/CodePage.h"
 #include "platform/user/Screen.h"
 #include "platform/user/User.h"
 
@@ -56,6 +57,18 @@ ConsoleResult Key(Console& c, const Args& a) {
     return Ok();
 }
 
+// Typed text reaches the focused window one character at a time, as the keyboard's characters do.
+ConsoleResult Text(Console&, const Args& a) {
+    if (a.size() != 2)
+        return Fail("text takes TEXT, one word; quote text with blanks: text \"two words\".");
+    const ce::HWND focus = ce::GetFocus();
+    if (!focus)
+        return Fail("text needs a window with the focus; tap an edit box first.");
+    for (const char16_t unit : ce::Utf8ToWide(a[1]))
+        ce::PostMessage(focus, ce::WM_CHAR, unit, 1);
+    return Ok();
+}
+
 } // namespace
 
 void RegisterInputCommands(Console& console) {
@@ -67,6 +80,9 @@ void RegisterInputCommands(Console& console) {
     console.Register({"key", "key VK\nPresses and releases a hardware key by its virtual-key code (1 to 254), such as "
                              "0x70 for the left soft key.",
                       Key});
+    console.Register({"text", "text TEXT\nTypes TEXT into the window that has the focus, one character (WM_CHAR) at a "
+                              "time as a keyboard would.",
+                      Text});
 }
 
 } // namespace travona

@@ -37,7 +37,8 @@ public:
     void Pick(int index);
 
 private:
-    enum class Closing { Picked, Cancelled, Quietly };
+    // How the list closed decides what the parent hears.
+    enum class Closing { Picked, Cancelled, ByProgram, Quietly };
 
     LRESULT Insert(int index, const std::u16string& text);
     LRESULT Delete(int index);

@@ -73,7 +73,8 @@ void InjectStylus(Device& device, StylusAction action, POINT screen) {
         {
             top = WindowLock(device)->TopLevelOf(target);
         }
-        if (top && GetForegroundWindow() != top)
+        // A pop-up that takes no activation (an open drop-down list) leaves the front window in front.
+        if (top && GetForegroundWindow() != top && !(GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             SetForegroundWindow(top);
     }
     POINT client = screen;
