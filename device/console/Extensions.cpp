@@ -38,7 +38,8 @@ void RegisterExtensionCommands(Console& console) {
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
     RegisterItemCommands(console);
-    RegisterChargerStatus(console); // last: it appends to `status`
+    RegisterChargerStatus(console); // after the conditions: it appends to `status`
+    RegisterSoundStatus(console);   // after `ac`, absent until a sound has played
 }
 
 } // namespace travona

@@ -33,6 +33,8 @@ constexpr ce::UINT TIMER_TASKBAR_CLOCK = 1;
 constexpr ce::UINT kTaskbarClockPeriod = 1000; // the clock shows minutes; a second keeps it prompt
 // To the desktop (whose messages are not logged): a state value that the taskbar shows changed.
 constexpr ce::UINT kStateChanged = ce::WM_USER + 1;
+constexpr ce::LPARAM kKeyDownBits = 1;
+constexpr ce::LPARAM kKeyUpBits = static_cast<ce::LPARAM>(0xC0000001u);
 
 constexpr std::array<ce::UINT, 10> kHardwareButtons = {ce::VK_F18, ce::VK_F6, ce::VK_F10, ce::VK_F7, ce::VK_F1,
                                                        ce::VK_LWIN, ce::VK_ESCAPE, ce::VK_F2, ce::VK_F3, ce::VK_F4};
@@ -158,6 +160,8 @@ private:
             }
             if (IsSoftKey(static_cast<ce::UINT>(wParam)))
                 ForwardSoftKey(static_cast<ce::UINT>(wParam));
+            if (wParam == ce::VK_ESCAPE)
+                ForwardBackKey();
             if (IsApplicationButton(static_cast<ce::UINT>(wParam)) && (ce::LOWORD(lParam) & ce::MOD_KEYUP))
                 StartButtonProgram(static_cast<ce::UINT>(wParam));
             return 0;
@@ -196,6 +200,17 @@ private:
         default:
             return ce::DefWindowProc(hwnd, message, wParam, lParam);
         }
+    }
+
+    // Back is the program's in front: its focus window takes it as the key it is.
+    static void ForwardBackKey() {
+        ce::HWND target = ce::GetFocus();
+        if (!target)
+            target = ce::GetForegroundWindow();
+        if (!target)
+            return;
+        ce::PostMessage(target, ce::WM_KEYDOWN, ce::VK_ESCAPE, kKeyDownBits);
+        ce::PostMessage(target, ce::WM_KEYUP, ce::VK_ESCAPE, kKeyUpBits);
     }
 
     // What a button's key names: a program, or a shortcut to one, with its arguments after a quoted path.

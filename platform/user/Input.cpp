@@ -58,13 +58,29 @@ BOOL MessageBeep(UINT type) {
     return TRUE;
 }
 
+namespace {
+
+// A disabled window, or one inside a disabled window, takes no taps: the owner of a modal box or
+// dialog stays as it is until the box is answered.
+bool TakesInput(const WindowState& wm, HWND hwnd) {
+    for (const Window* w = wm.Find(hwnd); w; w = w->is_child() ? wm.Find(w->parent) : nullptr)
+        if (!w->enabled)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void InjectStylus(Device& device, StylusAction action, POINT screen) {
     HWND target;
     {
         target = WindowLock(device)->capture;
     }
-    if (!target)
+    if (!target) {
         target = WindowFromPoint(screen);
+        if (target && !TakesInput(*WindowLock(device), target))
+            return;
+    }
     if (!target)
         return;
     if (action == StylusAction::Down) {

@@ -12,11 +12,16 @@
 namespace ce {
 
 struct ShownMessageBox {
+    struct Button {
+        int id = 0;
+        RECT screen{}; // where a tap chooses it, in screen coordinates
+    };
     std::u16string text;
     std::u16string caption;
     UINT type = 0;
     HWND window;
     int result = 0; // 0 while the box is still up
+    std::vector<Button> buttons;
 };
 
 class MessageBoxLog final : public DeviceService {

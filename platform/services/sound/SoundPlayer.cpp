@@ -1,10 +1,13 @@
 #include "platform/services/sound/SoundPlayer.h"
 
+#include <limits>
+
 namespace ce {
 
-void SoundPlayer::Play(PlayedSound sound) {
+void SoundPlayer::Play(PlayedSound sound, SoundRepeat repeat) {
     std::lock_guard guard(m_mutex);
-    m_playingUntil = sound.started + sound.length_ms;
+    m_playingUntil = repeat == SoundRepeat::Loop ? std::numeric_limits<std::uint64_t>::max()
+                                                 : sound.started + sound.length_ms;
     m_played.push_back(std::move(sound));
 }
 
@@ -13,7 +16,7 @@ void SoundPlayer::Stop() {
     m_playingUntil.reset();
 }
 
-bool SoundPlayer::Playing(DWORD now) const {
+bool SoundPlayer::Playing(std::uint64_t now) const {
     std::lock_guard guard(m_mutex);
     return m_playingUntil && now < *m_playingUntil;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/Device.h"
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,26 +14,29 @@ namespace ce {
 
 struct PlayedSound {
     std::u16string path; // the device path as the file system knows it
-    DWORD started = 0;   // device ticks
+    std::uint64_t started = 0; // device ticks
     DWORD length_ms = 0; // how long its wave data plays
 };
+
+enum class SoundRepeat { Once, Loop };
 
 class SoundPlayer final : public DeviceService {
 public:
     explicit SoundPlayer(Device&) {}
 
-    void Play(PlayedSound sound);
+    // A new sound ends the one playing, as the phone's player does.
+    void Play(PlayedSound sound, SoundRepeat repeat);
     // Ends the sound playing now (it stays recorded as played).
     void Stop();
     // Whether a sound is playing at device tick `now`.
-    bool Playing(DWORD now) const;
+    bool Playing(std::uint64_t now) const;
     std::optional<PlayedSound> last() const;
     std::vector<PlayedSound> played() const;
 
 private:
     mutable std::mutex m_mutex;
     std::vector<PlayedSound> m_played;
-    std::optional<DWORD> m_playingUntil;
+    std::optional<std::uint64_t> m_playingUntil; // device ticks
 };
 
 } // namespace ce
