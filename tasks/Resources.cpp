@@ -48,6 +48,8 @@ constexpr std::array kAboutItems = {
     ce::DialogItemTemplate{u"Static", u"Taskwarden", IDC_ABOUT_NAME, kLabel, 0, 4, 24, 130, 10},
     ce::DialogItemTemplate{u"Static", u"Version", IDC_ABOUT_VERSION, kLabel, 0, 4, 36, 130, 10},
     ce::DialogItemTemplate{u"Static", u"The task manager and launcher of Travona", IDC_ABOUT_SUITE, kLabel, 0, 4, 48, 130, 10},
+};
+
 // The item chooser and the folder dialog. Their code moves every control to the layout's place; the
 // template's places only give each a start.
 constexpr ce::DWORD kChooserChild = ce::WS_CHILD | ce::WS_VISIBLE;
