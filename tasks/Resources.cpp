@@ -83,6 +83,9 @@ constexpr std::array kDialogs = {
                        .items = kItemTypeItems},
     ce::DialogTemplate{.id = IDD_FOLDER, .caption = u"Kalo Option", .style = kDialogStyle, .cx = 139, .cy = 154,
                        .items = kFolderItems},
+    // The skinned message box sizes itself; the hard-button dialog has no controls of its own.
+    ce::DialogTemplate{.id = IDD_SKIN_MESSAGE_BOX, .caption = u"", .style = ce::WS_POPUP, .cx = 139, .cy = 60},
+    ce::DialogTemplate{.id = IDD_HARD_BUTTON, .caption = u"Kalo Option", .style = kDialogStyle, .cx = 139, .cy = 154},
 };
 
 constexpr std::array kMainSoftKeys = {ce::MenuItemTemplate{IDM_LEFT_SOFTKEY, u"Settings"},
@@ -93,8 +96,11 @@ constexpr std::array kToolsItems = {ce::PopupItemTemplate{IDM_SAVE_AND_EXIT, u"S
                                     ce::PopupItemTemplate{IDM_ABOUT, u"About"}};
 constexpr std::array kSheetMenu = {ce::MenuItemTemplate{IDM_TOOLS, u"Tools", kToolsItems},
                                    ce::MenuItemTemplate{IDM_SHEET_CANCEL, u"Cancel"}};
+constexpr std::array kHardButtonSoftKeys = {ce::MenuItemTemplate{IDM_HARD_BUTTON_DONE, u"Done"},
+                                           ce::MenuItemTemplate{IDM_HARD_BUTTON_CANCEL, u"Cancel"}};
 constexpr std::array kMenus = {ce::MenuTemplate{IDR_SOFTKEYS, kMainSoftKeys}, ce::MenuTemplate{IDR_OK_SOFTKEY, kOkSoftKey},
-                               ce::MenuTemplate{IDR_SHEET_MENU, kSheetMenu}};
+                               ce::MenuTemplate{IDR_SHEET_MENU, kSheetMenu},
+                               ce::MenuTemplate{IDR_HARD_BUTTON_SOFTKEYS, kHardButtonSoftKeys}};
 
 // The program's own icon: a teal tile with the task manager's stacked windows.
 constexpr std::array kIcons = {ce::IconTemplate{IDI_MAIN, 0x00B0B82F, 0x00FFFFFF, u"TW"}};

@@ -29,6 +29,13 @@ inline constexpr int IDR_SOFTKEYS = 130;
 inline constexpr int IDI_MAIN = 128;
 // A soft-key bar of one "OK" (the About dialog's).
 inline constexpr int IDR_OK_SOFTKEY = 131;
+// The skinned message box (no caption, no controls) and the hard-button dialog with its soft keys
+// "Done" and "Cancel".
+inline constexpr int IDD_SKIN_MESSAGE_BOX = 139;
+inline constexpr int IDD_HARD_BUTTON = 141;
+inline constexpr int IDR_HARD_BUTTON_SOFTKEYS = 141;
+inline constexpr ce::UINT IDM_HARD_BUTTON_DONE = 32771;
+inline constexpr ce::UINT IDM_HARD_BUTTON_CANCEL = 32774;
 
 // Child windows of the main window.
 inline constexpr ce::UINT IDC_BAR = 2000;
