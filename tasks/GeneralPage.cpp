@@ -8,6 +8,7 @@
 #include "tasks/WaitCursor.h"
 #include "tasks/skin/IconImage.h"
 
+#include "platform/ui/PropertySheet.h"
 #include "platform/user/UserExtras.h"
 
 namespace taskwarden {
@@ -185,7 +186,8 @@ void CGeneralPage::OnDelete() {
     const auto row = m_editor.selected();
     if (!row || m_state != State::Loaded)
         return;
-    if (SkinMessageBox(kRemoveQuestion, kQuestionCaption, kRemoveQuestionStyle) != kAnswerYes)
+    // The sheet takes no taps while the question is up.
+    if (SkinMessageBox(kRemoveQuestion, kQuestionCaption, kRemoveQuestionStyle, GetParentSheet()) != kAnswerYes)
         return;
     m_editor.RemoveSelected();
     m_list.DeleteItem(static_cast<int>(*row));

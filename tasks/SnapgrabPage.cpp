@@ -97,7 +97,7 @@ void CSnapgrabPage::OnBrowse() {
 }
 
 void CSnapgrabPage::OnAssignButton() {
-    CHardButtonDialog dialog(skin(), this, travona::kScreenCaptureButtonName, travona::kScreenCaptureButtonEntry);
+    CHardButtonDialog dialog(skin(), this, ScreenCaptureButton(skin().program_folder()));
     dialog.DoModal();
 }
 
