@@ -48,6 +48,19 @@ void CMyPropertySheet::Place() {
     MoveTo(m_hWnd, m_rects.sheet);
     if (ce::ui::CTabCtrl* tabs = GetTabControl())
         MoveTo(tabs->GetSafeHwnd(), m_rects.tabControl);
+    PlacePages();
+}
+
+// Every page made so far fills the area its controls are laid out in, above the tab strip. The tab
+// control spans that area too; under the pages, a tap on a page reaches the page's controls.
+void CMyPropertySheet::PlacePages() {
+    const ce::RECT page = PageRectOf(m_skin.Screen().layout, m_skin.scale());
+    for (const CBasePropertyPage* p : {static_cast<const CBasePropertyPage*>(&m_general), static_cast<const CBasePropertyPage*>(&m_snapgrab)})
+        if (p->GetSafeHwnd())
+            MoveTo(p->GetSafeHwnd(), page);
+    if (ce::ui::CTabCtrl* tabs = GetTabControl())
+        ce::SetWindowPos(tabs->GetSafeHwnd(), ce::HWND_BOTTOM, 0, 0, 0, 0,
+                         ce::SWP_NOMOVE | ce::SWP_NOSIZE | ce::SWP_NOACTIVATE);
 }
 
 void CMyPropertySheet::OnScreenChange() {
@@ -78,10 +91,19 @@ void CMyPropertySheet::ShowAbout() {
 
 bool CMyPropertySheet::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) {
     switch (message) {
-    case ce::WM_SETTINGCHANGE:
+    case ce::WM_NOTIFY: {
+        // A tab tap may have made a page, which goes under the tabs.
+        const bool handled = CPropertySheet::OnWndMsg(message, wParam, lParam, result);
+        PlacePages();
+        return handled;
+    }
+    case ce::WM_SETTINGCHANGE: {
+        // The class library fits its children to the new screen first; the sheet's own places win.
+        const bool handled = CPropertySheet::OnWndMsg(message, wParam, lParam, result);
         if (wParam == kOrientationNotice)
             OnScreenChange();
-        break;
+        return handled;
+    }
     case ce::WM_COMMAND:
         switch (wParam & 0xFFFF) {
         case IDM_SAVE_AND_EXIT:

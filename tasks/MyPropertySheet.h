@@ -25,6 +25,7 @@ protected:
 
 private:
     void Place();
+    void PlacePages();
     void OnScreenChange();
     void SaveAndExit();
     void ShowAbout();

@@ -70,6 +70,8 @@ std::u16string SheetFixture::Text(int id) {
 }
 
 void SheetFixture::Press(int id) {
+    // Apart from the tap before, so two presses are two taps and not a double tap.
+    Advance(1000);
     const ce::RECT r = ScreenRect(Control(id));
     Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
