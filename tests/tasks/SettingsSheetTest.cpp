@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace taskwarden::testing {
@@ -244,6 +245,39 @@ TEST_F(SettingsSheet, TheScreenCapturePageShowsTheRegistryOrItsDefaults) {
     }
 }
 
+TEST_F(SettingsSheet, TheFolderBrowserFillsTheFolderOnlyWhenDone) {
+    struct Case {
+        const char* what;
+        bool done;
+        std::u16string folder;
+    } cases[] = {
+        {"cancelled", false, u"\\Somewhere"},
+        {"a folder picked", true, u"\\Windows"},
+    };
+    for (const Case& c : cases) {
+        DeleteCaptureKey();
+        SetRegString(ce::HKEY_CURRENT_USER, travona::kScreenCaptureKey, travona::kImageSaveFolderValue, u"\\Somewhere");
+        OpenSheet();
+        ShowTab(1);
+        Press(IDC_BROWSE);
+        {
+            ce::Device::HostScope scope(device());
+            ASSERT_TRUE(ce::FindWindow(u"Dialog", u"Kalo Option")) << c.what;
+        }
+        const std::string tree = Console("items class:SysTreeView32");
+        const std::size_t at = tree.find("\"Windows\"");
+        ASSERT_NE(at, std::string::npos) << tree;
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_EQ(std::sscanf(tree.c_str() + at + 10, "%d,%d,%d,%d", &l, &t, &r, &b), 4) << tree;
+        Advance(1000);
+        Tap((l + r) / 2, (t + b) / 2);
+        PressSoftKey(c.done ? SoftKey::Left : SoftKey::Right);
+        EXPECT_EQ(Text(IDC_SAVE_FOLDER), c.folder) << c.what;
+        CancelSheet();
+        CloseTaskwarden();
+    }
+}
+
 TEST_F(SettingsSheet, SaveAndExitSavesEveryOpenedPage) {
     WriteHomeFile(kThreeApps);
     struct Case {
@@ -312,12 +346,12 @@ TEST_F(SettingsSheet, AboutShowsTheProgramAndItsVersion) {
 struct SheetPlace {
     const char* name;
     std::pair<int, int> screen;
-    ce::RECT sheet, tabs, list, add;
+    ce::RECT sheet, tabs, list, add, saveFolder;
 };
 
 const SheetPlace kPlaces[] = {
-    {"Portrait240x320", {240, 320}, {0, 26, 240, 320}, {-3, 24, 246, 295}, {1, 52, 145, 245}, {147, 52, 239, 74}},
-    {"Portrait480x640", {480, 640}, {0, 52, 480, 640}, {-6, 48, 492, 590}, {2, 104, 290, 491}, {294, 104, 478, 148}},
+    {"Portrait240x320", {240, 320}, {0, 26, 240, 320}, {-3, 24, 246, 295}, {1, 52, 145, 245}, {147, 52, 239, 74}, {85, 32, 210, 52}},
+    {"Portrait480x640", {480, 640}, {0, 52, 480, 640}, {-6, 48, 492, 590}, {2, 104, 290, 491}, {294, 104, 478, 148}, {170, 64, 420, 104}},
 };
 
 class SheetPlaces : public SheetFixture, public ::testing::WithParamInterface<SheetPlace> {
@@ -340,6 +374,9 @@ TEST_P(SheetPlaces, SheetTabsAndGeneralControlsSitAtTheirRectangles) {
     auto inPage = [&](ce::RECT r) { return ce::RECT{r.left - page.left, r.top - page.top, r.right - page.left, r.bottom - page.top}; };
     EXPECT_EQ(inPage(ScreenRect(Control(IDC_HOME_LIST))), c.list);
     EXPECT_EQ(inPage(ScreenRect(Control(IDC_ADD))), c.add);
+    ShowTab(1);
+    EXPECT_EQ(inPage(ScreenRect(Control(IDC_SAVE_FOLDER))), c.saveFolder);
+    EXPECT_EQ(ScreenRect(PageOf(IDC_SAVE_FOLDER)), page) << "both pages in one place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SheetPlaces, ::testing::ValuesIn(kPlaces),
