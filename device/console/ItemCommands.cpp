@@ -3,6 +3,9 @@
 #include "device/console/WindowSelector.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Strings.h"
+#include "platform/shell/MenuBar.h"
+#include "platform/shell/MenuPopup.h"
+#include "platform/shell/ShellApi.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/StandardControls.h"
 #include "platform/user/User.h"
@@ -85,6 +88,70 @@ std::vector<ListedItem> DropDownItems(ce::HWND window) {
     return items;
 }
 
+std::vector<ListedItem> TabItems(ce::HWND window) {
+    std::vector<ListedItem> items;
+    const int count = static_cast<int>(ce::SendMessage(window, ce::TCM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        std::u16string text(512, u'\0');
+        ce::TCITEM item;
+        item.mask = ce::TCIF_TEXT;
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        ce::RECT rect{};
+        if (!ce::SendMessage(window, ce::TCM_GETITEM, static_cast<ce::WPARAM>(index), reinterpret_cast<ce::LPARAM>(&item)) ||
+            !ce::SendMessage(window, ce::TCM_GETITEMRECT, static_cast<ce::WPARAM>(index), reinterpret_cast<ce::LPARAM>(&rect)))
+            continue;
+        text.resize(std::u16string_view(text.c_str()).size());
+        items.push_back(ListedItem{std::move(text), ToScreen(window, rect)});
+    }
+    return items;
+}
+
+// The soft-key bar's buttons, left to right; the bar or its toolbar may be named.
+std::vector<ListedItem> MenuBarItems(ce::HWND window) {
+    std::vector<ListedItem> items;
+    char16_t name[64] = {};
+    ce::GetClassName(window, name, static_cast<int>(std::size(name)));
+    const ce::HWND toolbar = ce::EqualIgnoringCase(std::u16string_view(name), ce::kToolbarClass)
+                                 ? window
+                                 : ce::GetWindow(window, ce::GW_CHILD);
+    const int count = static_cast<int>(ce::SendMessage(window, ce::TB_BUTTONCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        ce::TBBUTTON button;
+        ce::RECT rect{};
+        if (!ce::SendMessage(window, ce::TB_GETBUTTON, static_cast<ce::WPARAM>(index), reinterpret_cast<ce::LPARAM>(&button)) ||
+            !ce::SendMessage(window, ce::TB_GETITEMRECT, static_cast<ce::WPARAM>(index), reinterpret_cast<ce::LPARAM>(&rect)))
+            continue;
+        std::u16string text(256, u'\0');
+        ce::TBBUTTONINFO info;
+        info.dwMask = ce::TBIF_TEXT | ce::TBIF_BYINDEX;
+        info.pszText = text.data();
+        info.cchText = static_cast<int>(text.size());
+        ce::SendMessage(window, ce::TB_GETBUTTONINFO, static_cast<ce::WPARAM>(index), reinterpret_cast<ce::LPARAM>(&info));
+        text.resize(std::u16string_view(text.c_str()).size());
+        items.push_back(ListedItem{std::move(text), ToScreen(toolbar, rect)});
+    }
+    return items;
+}
+
+// The open pop-up menu's items that a tap can reach; separators are left out.
+std::vector<ListedItem> PopupMenuItems(ce::HWND window) {
+    std::vector<ListedItem> items;
+    const int count = static_cast<int>(ce::SendMessage(window, ce::MNM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        std::u16string text(256, u'\0');
+        ce::MENUPOPUPITEM item;
+        item.pszText = text.data();
+        item.cchText = static_cast<int>(text.size());
+        if (!ce::SendMessage(window, ce::MNM_GETITEM, static_cast<ce::WPARAM>(index), reinterpret_cast<ce::LPARAM>(&item)) ||
+            (item.flags & ce::MF_SEPARATOR))
+            continue;
+        text.resize(std::u16string_view(text.c_str()).size());
+        items.push_back(ListedItem{std::move(text), item.rect});
+    }
+    return items;
+}
+
 struct ListerEntry {
     std::u16string_view window_class;
     ItemLister lister;
@@ -95,6 +162,10 @@ constexpr std::array kListers = {
     ListerEntry{ce::WC_LISTVIEW, ListViewItems},
     ListerEntry{ce::WC_TREEVIEW, TreeViewItems},
     ListerEntry{ce::WC_COMBOLBOX, DropDownItems},
+    ListerEntry{ce::WC_TABCONTROL, TabItems},
+    ListerEntry{ce::kMenuBarClass, MenuBarItems},
+    ListerEntry{ce::kToolbarClass, MenuBarItems},
+    ListerEntry{ce::kPopupMenuClass, PopupMenuItems},
 };
 
 std::string ClassList() {
@@ -145,7 +216,8 @@ ConsoleResult Items(Console&, const Console::Args& args) {
 void RegisterItemCommands(Console& console) {
     console.Register({"items",
                       "items WINDOW\nThe items of a list view, tree view (those not under a collapsed item, "
-                      "depth-first) or open drop-down list, one line each: N \"TEXT\" L,T,R,B with N from 0 and the "
+                      "depth-first), open drop-down list, tab control (its tabs), soft-key bar (its buttons) or open "
+                      "pop-up menu (its items but separators), one line each: N \"TEXT\" L,T,R,B with N from 0 and the "
                       "item's rectangle in screen pixels, so a script can tap one. WINDOW as for send.",
                       Items});
 }

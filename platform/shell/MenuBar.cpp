@@ -157,8 +157,12 @@ private:
         case TB_GETBUTTONINFO:
         case TB_SETBUTTONINFO: {
             auto* info = reinterpret_cast<TBBUTTONINFO*>(lParam);
-            const auto it = std::find_if(m_buttons.begin(), m_buttons.end(),
-                                         [&](const Button& b) { return b.command == static_cast<int>(wParam); });
+            auto it = m_buttons.end();
+            if (info && (info->dwMask & TBIF_BYINDEX))
+                it = wParam < m_buttons.size() ? m_buttons.begin() + static_cast<std::ptrdiff_t>(wParam) : m_buttons.end();
+            else
+                it = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                  [&](const Button& b) { return b.command == static_cast<int>(wParam); });
             if (!info || info->cbSize < sizeof(TBBUTTONINFO) || it == m_buttons.end()) {
                 result = -1;
                 return true;

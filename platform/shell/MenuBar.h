@@ -59,6 +59,7 @@ inline constexpr DWORD TBIF_STYLE = 0x00000008;
 inline constexpr DWORD TBIF_LPARAM = 0x00000010;
 inline constexpr DWORD TBIF_COMMAND = 0x00000020;
 inline constexpr DWORD TBIF_SIZE = 0x00000040;
+inline constexpr DWORD TBIF_BYINDEX = 0x80000000; // wParam is the button's index, not its command
 
 inline constexpr BYTE TBSTATE_ENABLED = 0x04;
 // A button that opens a pop-up menu above the bar when pressed.

@@ -14,7 +14,8 @@ std::u16string CPropertyPage::GetTitle() const {
 }
 
 BOOL CPropertyPage::OnSetActive() { return TRUE; }
-BOOL CPropertyPage::OnKillActive() { return TRUE; }
+// The values leave the page's controls as it goes: a failed check keeps it shown.
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 BOOL CPropertyPage::OnApply() {
     OnOK();
     return TRUE;

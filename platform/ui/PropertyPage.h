@@ -10,7 +10,9 @@
 //   below but its destruction.
 // - OnSetActive each time it becomes the shown page, right after its creation too.
 // - OnKillActive when another tab is tapped or chosen (returning FALSE keeps this page shown), and
-//   when the sheet's OK is pressed (FALSE keeps the sheet open).
+//   when the sheet's OK is pressed (FALSE keeps the sheet open). The default takes the controls into
+//   the members (UpdateData(TRUE)) and answers whether their checks passed; CDialog's OnInitDialog
+//   has put the members into the controls (UpdateData(FALSE)).
 // - on OK, after the shown page's OnKillActive: OnApply of every created page, in page order; the
 //   default OnApply calls OnOK and answers TRUE. A page that answers FALSE is shown and the sheet
 //   stays open.

@@ -149,6 +149,7 @@ std::intptr_t CPropertySheet::DoModal() {
     if (!made) {
         if (m_hWnd)
             ce::DestroyWindow(m_hWnd);
+        m_tabs.Detach();
         if (ownerWasEnabled)
             EnableWindow(owner, TRUE);
         return -1;
@@ -156,7 +157,7 @@ std::intptr_t CPropertySheet::DoModal() {
     m_running = true;
     const BOOL focusFirst = OnInitDialog();
     if (!SHFindMenuBar(m_hWnd))
-        m_defaultBar = CreateMenuBarFromTemplate(m_hWnd, kDefaultMenu);
+        CreateMenuBarFromTemplate(m_hWnd, kDefaultMenu);
     ce::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     ce::SetForegroundWindow(m_hWnd);
     if (focusFirst)
@@ -177,7 +178,8 @@ std::intptr_t CPropertySheet::DoModal() {
             ce::DestroyWindow(bar);
         ce::DestroyWindow(m_hWnd);
     }
-    m_defaultBar = HWND{};
+    // The tab control went with the sheet's window; a second run makes its own.
+    m_tabs.Detach();
     return m_result;
 }
 
@@ -250,6 +252,17 @@ LRESULT CPropertySheet::OnNotify(const NMHDR& header) {
     return 0;
 }
 
+LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The screen turned: the sheet fills it again before any handler sees the notice, so a derived
+    // sheet's own placing, in its OnWndMsg, comes last and stands.
+    if (message == WM_SETTINGCHANGE && wParam == kOrientationChange && m_hWnd) {
+        const RECT rect = SheetRect();
+        MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        PlaceChildren();
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_NOTIFY:
@@ -276,21 +289,11 @@ bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         PressCancel();
         result = 0;
         return true;
-    case WM_SETTINGCHANGE:
-        // The screen turned: the sheet fills it again; a derived sheet places things its own way after.
-        if (wParam == kOrientationChange) {
-            const RECT rect = SheetRect();
-            MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-            PlaceChildren();
-        }
-        return false;
     case WM_ACTIVATE:
         // The soft-key bar is a window of its own above the sheet: it comes to the front with it.
         if ((wParam & 0xFFFF) != WA_INACTIVE)
             if (const HWND bar = SHFindMenuBar(m_hWnd))
                 ce::SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return false;
-    case WM_ERASEBKGND:
         return false;
     default:
         return false;

@@ -11,7 +11,10 @@
 // bar in OnInitDialog after calling the base. IDOK asks the shown page's OnKillActive, then every
 // created page's OnApply, and ends with IDOK; IDCANCEL (or WM_CLOSE) calls every created page's
 // OnCancel and ends with IDCANCEL. A derived sheet routes its other commands from OnWndMsg and chains
-// to CPropertySheet::OnWndMsg; WM_SETTINGCHANGE reaches OnWndMsg as every message does.
+// to CPropertySheet::OnWndMsg; WM_SETTINGCHANGE reaches OnWndMsg as every message does. On the
+// platform's orientation notice (wParam 0x3002) the sheet first fills the turned screen again, its tab
+// control the client above the bar and the created pages the display area; only then does the notice
+// reach OnWndMsg, so a derived sheet that places things its own way there has the last word.
 //
 // The window's class is "Dialog", as the platform's property sheets are dialogs.
 
@@ -59,6 +62,7 @@ protected:
     // its soft-key bar here after calling the base. TRUE puts the focus on the first page's control.
     virtual BOOL OnInitDialog();
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // What IDOK and IDCANCEL do; a derived sheet may call them from its own commands.
     void PressOK();
@@ -75,7 +79,6 @@ private:
     CWnd* m_parent;
     std::vector<CPropertyPage*> m_pages;
     CTabCtrl m_tabs;
-    HWND m_defaultBar;
     int m_active = 0;
     bool m_running = false;
     bool m_ended = false;

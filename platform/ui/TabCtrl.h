@@ -8,6 +8,7 @@
 #include "platform/user/CommonControls.h"
 
 #include <string>
+#include <utility>
 
 namespace ce::ui {
 
@@ -28,6 +29,8 @@ public:
     std::u16string GetItemText(int index) const;
     // larger: from a display rectangle to the window rectangle that holds it; otherwise the reverse.
     void AdjustRect(BOOL larger, RECT* rect) const;
+    // Lets go of the window (gone with its parent, or now the caller's) and answers it.
+    HWND Detach() { return std::exchange(m_hWnd, HWND{}); }
 };
 
 } // namespace ce::ui

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <sstream>
 
 namespace travona::testing {
 namespace {
@@ -144,8 +145,12 @@ protected:
                 break;
             }
         }
-        if (message == ce::WM_SETTINGCHANGE)
+        if (message == ce::WM_SETTINGCHANGE) {
             m_record.Add("setting change " + std::to_string(wParam));
+            // Its own place for the tabs, over the sheet's edges as a settings sheet puts them.
+            if (ce::ui::CTabCtrl* tabs = GetTabControl())
+                tabs->MoveWindow(-3, -2, 326, 191);
+        }
         return CPropertySheet::OnWndMsg(message, wParam, lParam, result);
     }
 
@@ -210,6 +215,16 @@ protected:
         Idle();
     }
     void TapTab(int index) { TapAt(TabOnScreen(index)); }
+    // The sheet's visible pages: its children but the tab control.
+    std::vector<ce::HWND> ShownPages() {
+        const ce::HWND tabs = Tabs();
+        ce::Device::HostScope scope(device());
+        std::vector<ce::HWND> pages;
+        for (ce::HWND child = ce::GetWindow(Sheet(), ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
+            if (child != tabs && ce::IsWindowVisible(child))
+                pages.push_back(child);
+        return pages;
+    }
     int Selected() {
         const ce::HWND tabs = Tabs();
         ce::Device::HostScope scope(device());
@@ -266,15 +281,7 @@ TEST_F(PropertySheetTest, OnlyTheFirstPageIsMadeUntilItsTabIsTapped) {
     TapTab(1);
     EXPECT_EQ(m_record.Lines(), (std::vector<std::string>{"first kill", "second init", "second active"}));
     EXPECT_EQ(Selected(), 1);
-    {
-        ce::Device::HostScope scope(device());
-        const ce::HWND first = ce::GetWindow(Sheet(), ce::GW_CHILD);
-        int visiblePages = 0;
-        for (ce::HWND child = first; child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
-            if (child != Tabs() && ce::IsWindowVisible(child))
-                ++visiblePages;
-        EXPECT_EQ(visiblePages, 1) << "the old page is hidden";
-    }
+    EXPECT_EQ(ShownPages().size(), 1u) << "the old page is hidden";
     // Back to the first page: made already, it is only shown again.
     m_record.Clear();
     TapTab(0);
@@ -408,10 +415,91 @@ TEST_F(PropertySheetTest, ASettingsChangeReachesTheSheet) {
     Console("rotate 320x240");
     Idle();
     EXPECT_EQ(m_record.Count("setting change " + std::to_string(0x3002)), 1);
-    // The sheet fills the turned screen, its tabs along the bottom above the bar.
-    const ce::RECT tab = TabOnScreen(0);
-    EXPECT_EQ(tab.bottom, 240 - 26 - 2);
+    // The sheet fills the turned screen first; the derived sheet's own place for the tabs stands.
+    ce::Device::HostScope scope(device());
+    ce::RECT sheet{};
+    ce::RECT tabs{};
+    ce::GetWindowRect(Sheet(), &sheet);
+    ce::GetWindowRect(Tabs(), &tabs);
+    EXPECT_EQ(sheet, (ce::RECT{0, 26, 320, 240}));
+    EXPECT_EQ(tabs, (ce::RECT{-3, 24, 323, 215}));
 }
+
+TEST_F(PropertySheetTest, APlainSheetFillsTheTurnedScreen) {
+    StartSheet("plainsheet");
+    Console("rotate 320x240");
+    Idle();
+    const ce::RECT tab = TabOnScreen(0);
+    EXPECT_EQ(tab.bottom, 240 - 26 - 2) << "the tabs along the bottom, above the bar";
+    const auto pages = ShownPages();
+    ASSERT_EQ(pages.size(), 1u);
+    ce::Device::HostScope scope(device());
+    ce::RECT page{};
+    ce::GetWindowRect(pages.front(), &page);
+    EXPECT_EQ(page, (ce::RECT{2, 26 + 2, 320 - 2, tab.top})) << "the page fills the display area";
+}
+
+std::string ItemLine(int n, const std::string& text, ce::RECT r) {
+    std::ostringstream line;
+    line << n << " \"" << text << "\" " << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << '\n';
+    return line.str();
+}
+
+TEST_F(PropertySheetTest, ItemsListTabsBarButtonsAndTheOpenMenu) {
+    StartSheet("toolsheet");
+    EXPECT_EQ(Console("items class:SysTabControl32"),
+              ItemLine(0, "General", TabOnScreen(0)) + ItemLine(1, "Screen Capture", TabOnScreen(1)));
+    // The bar along the bottom 26 rows, its two buttons sharing the width; the toolbar names the same.
+    const std::string bar = ItemLine(0, "Tools", {0, 294, 120, 320}) + ItemLine(1, "Cancel", {120, 294, 240, 320});
+    EXPECT_EQ(Console("items class:menu_worker"), bar);
+    EXPECT_EQ(Console("items class:ToolbarWindow32"), bar);
+    Console("tap 60 310");
+    Idle();
+    const auto open = MenuItems();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(Console("items class:MNU"), ItemLine(0, "Save And Exit", (*open)[0].rect) +
+                                             ItemLine(1, "About", (*open)[2].rect) +
+                                             ItemLine(2, "Later", (*open)[3].rect))
+        << "separators are left out";
+}
+
+// The tabs along the bottom of the sheet, above the soft-key bar, at both scales of the phone.
+class SheetTabsAtScale : public PropertySheetTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    std::pair<int, int> Screen() const override { return GetParam(); }
+};
+
+TEST_P(SheetTabsAtScale, TabsRunAlongTheBottomAndTheirTextsAreDrawn) {
+    const auto [width, height] = GetParam();
+    const int s = width >= 480 ? 2 : 1;
+    StartSheet("plainsheet");
+    const ce::RECT first = TabOnScreen(0);
+    const ce::RECT second = TabOnScreen(1);
+    EXPECT_EQ(first.bottom, height - 26 * s - 2 * s);
+    EXPECT_EQ(first.bottom - first.top, 21 * s);
+    EXPECT_EQ(second.left, first.right);
+    const ce::Surface screen = Shot();
+    // The shown page's tab joins the white page; the other sits back in its own shade.
+    EXPECT_EQ(screen.pixel(first.left + 3 * s, first.top + 3 * s), ce::RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_NE(screen.pixel(second.left + 3 * s, second.top + 3 * s), ce::RGB(0xFF, 0xFF, 0xFF));
+    // Each tab's text in dark ink, as tall as the scale's font makes it.
+    for (const ce::RECT& tab : {first, second}) {
+        int top = tab.bottom;
+        int bottom = tab.top;
+        for (int y = tab.top + s; y < tab.bottom - s; ++y)
+            for (int x = tab.left + s; x < tab.right - s; ++x) {
+                const ce::COLORREF c = screen.pixel(x, y);
+                if (ce::GetRValue(c) + ce::GetGValue(c) + ce::GetBValue(c) < 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        EXPECT_GE(bottom - top, 7 * s) << "text drawn in the tab";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SheetTabsAtScale,
+                         ::testing::Values(std::pair{240, 320}, std::pair{480, 640}));
 
 } // namespace
 } // namespace travona::testing
