@@ -43,8 +43,10 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
 
 BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
     WindowLock lock;
+    // The shell's hold on an application button is not in the way of any hot key, so it stays: the
+    // button is the shell's again once the program that freed it lets it go.
     std::erase_if(lock->hot_keys, [&](const WindowState::HotKey& k) {
-        return k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
+        return !k.yields && k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
     });
     return TRUE;
 }
