@@ -2,6 +2,8 @@
 
 #include "tasks/TaskwardenIds.h"
 
+#include "platform/user/CommonControls.h"
+
 namespace taskwarden {
 
 namespace {
@@ -9,6 +11,8 @@ constexpr int kTitleIcon = 4;
 } // namespace
 
 CFolderDialog::CFolderDialog(const TaskSkin& skin, ce::ui::CWnd* parent) : CSkinDialog(skin, IDD_FOLDER, parent) {
+    // Its template holds common controls, whose classes exist only once asked for.
+    ce::InitCommonControls();
     set_title_icon(kTitleIcon);
 }
 

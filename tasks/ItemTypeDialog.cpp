@@ -2,10 +2,11 @@
 
 #include "tasks/DisplayName.h"
 #include "tasks/FolderListing.h"
-#include "tasks/SkinMessageBoxStandIn.h"
+#include "tasks/SkinMessageBox.h"
 #include "tasks/TaskwardenIds.h"
 
 #include "platform/registry/RegistryApi.h"
+#include "platform/user/CommonControls.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/StandardControls.h"
 
@@ -48,6 +49,8 @@ void MoveTo(ce::HWND window, const ce::RECT& r) {
 
 CItemTypeDialog::CItemTypeDialog(const TaskSkin& skin, ce::ui::CWnd* parent, ce::HWND notify)
     : CSkinDialog(skin, IDD_ITEM_TYPE, parent), m_list(skin), m_notify(notify) {
+    // Its template holds common controls, whose classes exist only once asked for.
+    ce::InitCommonControls();
     set_title_icon(kTitleIcon);
 }
 
@@ -114,6 +117,8 @@ void CItemTypeDialog::Fill(ItemType type, std::u16string_view filesFilter) {
         m_list.LoadApplets();
     m_list.SelectFirstRow();
     m_list.FitColumn();
+    // The list shows its selection only while it has the focus, and the selection is what Done takes.
+    ce::SetFocus(m_list);
 }
 
 void CItemTypeDialog::OnTypeChanged() {
