@@ -10,7 +10,7 @@
 
 #include "support/ProgramFolder.h"
 
-#include <algorithm>
+#include <array>
 
 namespace taskwarden {
 
@@ -81,8 +81,8 @@ CSkinMessageBox::CSkinMessageBox(std::u16string text, std::u16string caption, ce
     SettingsReader reader;
     if (!reader.Load(m_programFolder + kInterfacesFolder + kSkinIndexFile))
         return;
-    const char16_t* keys[] = {kBoxPackKey, kIconPackKey};
-    for (int k = 0; k < 2; ++k)
+    const std::array keys = {kBoxPackKey, kIconPackKey};
+    for (std::size_t k = 0; k < keys.size(); ++k)
         m_packs[k] = m_programFolder + kInterfacesFolder + reader.FindNext(keys[k]).value_or(u"");
 }
 

@@ -9,9 +9,9 @@
 
 #include "support/SkinImage.h"
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace taskwarden {
 
@@ -30,9 +30,6 @@ public:
     CSkinMessageBox(std::u16string text, std::u16string caption, ce::UINT style, DoNotShow option,
                     ce::ui::CWnd* owner);
     ~CSkinMessageBox() override;
-
-    const std::u16string& general_pack() const { return m_packs[0]; }
-    const std::u16string& icon_pack() const { return m_packs[1]; }
 
 protected:
     ce::BOOL OnInitDialog() override;
@@ -56,7 +53,8 @@ private:
     ce::UINT m_style;
     DoNotShow m_option;
     bool m_ticked = false;
-    std::u16string m_packs[2];
+    // The box pack and the icon pack.
+    std::array<std::u16string, 2> m_packs;
     int m_scale;
     std::u16string m_programFolder;
 

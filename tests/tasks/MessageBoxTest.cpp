@@ -76,6 +76,7 @@ struct ScreenCase {
     std::pair<int, int> screen;
     int high; // which picture of each pair the box shows
 };
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class MessageBoxScreens : public MessageBoxTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
@@ -141,22 +142,16 @@ TEST_F(MessageBoxTest, EachStyleHasItsButtonsResultsAndIcon) {
 }
 
 TEST_F(MessageBoxTest, StylesWithoutButtonsCanOnlyBeMoved) {
+    auto withButton = ShowBox(0, kShortText);
+    const int height = Box().bottom - Box().top;
+    Tap(ButtonPoint(0, 1).x, ButtonPoint(0, 1).y);
+    ASSERT_EQ(WaitExit(*withButton), 1u);
     for (ce::UINT style : {2u, 3u}) {
         SCOPED_TRACE(style);
         auto process = ShowBox(style, kShortText);
         const ce::RECT r = Box();
-        EXPECT_EQ(r.bottom - r.top, [&] {
-            // As high as a box with buttons: the row they would take stays.
-            auto other = ShowBox(0, kShortText);
-            const ce::RECT o = ScreenRect([&] {
-                ce::Device::HostScope scope(device());
-                return ce::GetForegroundWindow();
-            }());
-            Tap(ButtonPoint(0, 1).x, ButtonPoint(0, 1).y);
-            WaitExit(*other);
-            return o.bottom - o.top;
-        }());
-        const ce::POINT where{r.left + 79 + 3, r.bottom - 12};
+        EXPECT_EQ(r.bottom - r.top, height) << "the row the buttons would take stays";
+        const ce::POINT where = ButtonPoint(0, 1);
         EXPECT_EQ(Shot().pixel(where.x, where.y), ce::RGB(255, 255, 255));
         Tap(where.x, where.y);
         Advance(1000);
