@@ -41,6 +41,8 @@ ce::BOOL CFolderDialog::OnInitDialog() {
     RelabelSoftKey(IDM_CHOOSER_DONE, u"Done");
     RelabelSoftKey(IDM_CHOOSER_CANCEL, u"Cancel");
     m_tree.Setup(m_filter, FoldersOnly::Yes);
+    // The tree is all there is to use: the direction keys go to it at once.
+    ce::SetFocus(m_tree);
     return ce::FALSE;
 }
 

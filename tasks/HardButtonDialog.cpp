@@ -19,6 +19,7 @@ constexpr int kLargeSquareFontUnits = 17;
 
 constexpr ce::UINT kButtonModifiers = 0x1008; // the Windows key, and the key's release as well
 constexpr ce::UINT kFirstApplicationButton = 0xC1;
+constexpr ce::UINT kLastApplicationButton = 0xCF;
 constexpr ce::LPARAM kKeyUp = 0x1000;
 
 constexpr int kMargin = 4;
@@ -90,11 +91,16 @@ ce::BOOL CHardButtonDialog::OnInitDialog() {
     return ce::FALSE;
 }
 
+// Keys past the last application button get none: the next virtual keys are other keys of the phone,
+// which the dialog has no business taking.
 void CHardButtonDialog::RegisterButtons() {
     m_keyNames = ListButtonKeys();
     for (std::size_t i = 0; i < m_keyNames.size(); ++i) {
+        const ce::UINT key = kFirstApplicationButton + static_cast<ce::UINT>(i);
+        if (key > kLastApplicationButton)
+            break;
         const int id = static_cast<int>(i) + 1;
-        if (ce::RegisterHotKey(m_hWnd, id, kButtonModifiers, kFirstApplicationButton + static_cast<ce::UINT>(i)))
+        if (ce::RegisterHotKey(m_hWnd, id, kButtonModifiers, key))
             m_hotKeys.push_back(id);
     }
 }

@@ -107,6 +107,7 @@ void CItemTypeDialog::Fill(ItemType type, std::u16string_view filesFilter) {
         m_list.ShowWindow(ce::SW_HIDE);
         m_tree.Teardown();
         m_tree.Setup(std::u16string(filesFilter), FoldersOnly::No);
+        ce::SetFocus(m_tree);
         return;
     }
     m_tree.ShowWindow(ce::SW_HIDE);
@@ -147,7 +148,9 @@ void CItemTypeDialog::OnDone() {
             return;
         result.displayName = m_list.GetItemText(row, 0);
         result.target = record->target;
-        result.typeCode = m_type == ItemType::Programs ? kChosenProgram : kChosenApplet;
+        // The record's own kind, not the combo box's: Settings on a phone without applets still
+        // shows the shortcuts listed before, and a shortcut handed over as an applet would name none.
+        result.typeCode = record->typeCode;
     }
     // The result is this function's own: it exists for the send and not a moment longer.
     m_sending = &result;

@@ -108,7 +108,7 @@ void CLauncherList::LoadPrograms() {
             if (entry.kind != EntryKind::Shortcut)
                 return;
             records.push_back({IconImage(ResolveItemIcon(entry.path, ShellIcon::Small), size, size, dc.get()),
-                               entry.path, entry.name});
+                               entry.path, entry.name, kChosenProgram});
         });
     }
     Replace(std::move(records), RowText::DisplayName);
@@ -122,7 +122,8 @@ void CLauncherList::LoadApplets() {
         const ListDC dc(m_hWnd);
         scan = ScanControlPanel(m_hWnd, [&](const AppletEntry& applet) {
             records.push_back({IconImage(applet.icon, size, size, dc.get(), IconSize::Half),
-                               AppletTarget{applet.name, applet.index, applet.library}.Format(), applet.name});
+                               AppletTarget{applet.name, applet.index, applet.library}.Format(), applet.name,
+                               kChosenApplet});
         });
     }
     if (scan == AppletScan::NoLibraries)

@@ -3,6 +3,7 @@
 // applet, sorted by name, each row drawn by the list itself with a small icon and its text cut with
 // "..." to the row.
 
+#include "tasks/ChooserResult.h"
 #include "tasks/skin/IconImage.h"
 #include "tasks/skin/TaskSkin.h"
 
@@ -14,9 +15,12 @@
 namespace taskwarden {
 
 struct LauncherRecord {
-    IconImage icon;       // 16 x 16 units
+    IconImage icon;        // 16 x 16 units
     std::u16string target; // the shortcut's path, or the applet target
     std::u16string name;   // the shortcut's file name, or the applet's name; the sort key
+    // What the target is (ChooserResult.h): kept with the record, as the rows of one kind stay
+    // shown when a scan of the other finds nothing to show.
+    int typeCode = kChosenProgram;
 };
 
 class CLauncherList final : public ce::ui::CListCtrl {

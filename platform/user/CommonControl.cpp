@@ -32,7 +32,7 @@ LRESULT CommonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return OnCreate();
     case WM_DESTROY:
         OnDestroy();
-        return 0;
+        return DefWindowProc(m_hwnd, message, wParam, lParam);
     case WM_PAINT:
         Paint();
         return 0;

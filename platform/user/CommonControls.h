@@ -311,6 +311,36 @@ struct NMTREEVIEW {
     POINT ptDrag;
 };
 
+
+// ---------------------------------------------------------------------------------------------------
+// Image lists on list and tree views, column fitting, and what the class library's list asks for.
+// A view draws each item's image from the list it was given (ImageList.h); it does not own that
+// list unless told so: with LVS_SHAREIMAGELISTS clear a list view destroys its lists when it goes,
+// a tree view never does.
+inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+inline constexpr DWORD LVS_EDITLABELS = 0x0200;
+
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2; // wParam LVSIL_*; answers the list
+inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3; // wParam LVSIL_*, lParam the list; answers the previous one
+
+// LVM_SETCOLUMNWIDTH widths: fit the widest item text, or the wider of that and the header's.
+// The last column fitted with the header's width takes what is left of the control's width.
+inline constexpr int LVSCW_AUTOSIZE = -1;
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
+inline constexpr int TVSIL_NORMAL = 0;
+inline constexpr int TVSIL_STATE = 2;
+inline constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8; // wParam TVSIL_*
+inline constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9; // wParam TVSIL_*, lParam the list; answers the previous one
+inline constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
+
+// A list or tree view told WM_SETREDRAW FALSE paints nothing until WM_SETREDRAW TRUE, which repaints
+// it once, whatever changed meanwhile.
+
 // ---------------------------------------------------------------------------------------------------
 // Tab control: a row of tabs, one selected. With TCS_BOTTOM the tabs run along the bottom edge, as
 // a property sheet's do; the rest of the control is the display area (TCM_ADJUSTRECT) where the
@@ -363,34 +393,5 @@ inline constexpr UINT TCM_INSERTITEM = TCM_FIRST + 62;     // wParam the index; 
 inline constexpr UINT TCN_FIRST = 0u - 550u;
 inline constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
 inline constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
-
-// ---------------------------------------------------------------------------------------------------
-// Image lists on list and tree views, column fitting, and what the class library's list asks for.
-// A view draws each item's image from the list it was given (ImageList.h); it does not own that
-// list unless told so: with LVS_SHAREIMAGELISTS clear a list view destroys its lists when it goes,
-// a tree view never does.
-inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
-inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
-inline constexpr DWORD LVS_EDITLABELS = 0x0200;
-
-inline constexpr int LVSIL_NORMAL = 0;
-inline constexpr int LVSIL_SMALL = 1;
-inline constexpr int LVSIL_STATE = 2;
-inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2; // wParam LVSIL_*; answers the list
-inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3; // wParam LVSIL_*, lParam the list; answers the previous one
-
-// LVM_SETCOLUMNWIDTH widths: fit the widest item text, or the wider of that and the header's.
-// The last column fitted with the header's width takes what is left of the control's width.
-inline constexpr int LVSCW_AUTOSIZE = -1;
-inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
-
-inline constexpr int TVSIL_NORMAL = 0;
-inline constexpr int TVSIL_STATE = 2;
-inline constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8; // wParam TVSIL_*
-inline constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9; // wParam TVSIL_*, lParam the list; answers the previous one
-inline constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
-
-// A list or tree view told WM_SETREDRAW FALSE paints nothing until WM_SETREDRAW TRUE, which repaints
-// it once, whatever changed meanwhile.
 
 } // namespace ce

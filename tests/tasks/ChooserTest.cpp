@@ -3,10 +3,15 @@
 
 #include "tests/tasks/ChooserFixture.h"
 
+#include "device/stock/StartRecord.h"
 #include "tasks/TaskwardenIds.h"
 
+#include "platform/shell/Shortcut.h"
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
+
+#include <cstring>
+#include <filesystem>
 
 namespace taskwarden::testing {
 namespace {
@@ -163,6 +168,54 @@ TEST_F(Chooser, OnlyTheChoosersOwnSendIsRead) {
     EXPECT_EQ(Log().chosen.size(), 1u);
     EXPECT_FALSE(Log().otherAddressRead);
     EXPECT_EQ(Log().refused, 2);
+}
+
+} // namespace
+} // namespace taskwarden::testing
+
+namespace taskwarden::testing {
+namespace {
+
+TEST_F(Chooser, WithoutAppletsSettingsKeepsTheRowsAndTheirKind) {
+    for (const char* library : {"cplmain", "sounds", "connect", "about"})
+        std::filesystem::remove(HostPath(u"\\Windows\\" + std::u16string(library, library + std::strlen(library)) + u".cpl"));
+    StartProbe();
+    LetFill();
+    ChooseType(1);
+    EXPECT_EQ(ListRows().size(), 15u) << "no library found: the shortcuts stay";
+    TapRow(8);
+    PressDone();
+    // Handed over as what it is, a shortcut, not as an applet target that names nothing.
+    EXPECT_EQ(Log().chosen, (std::vector<ChooserResult>{
+                                {u"Notes", std::u16string(kProgramsMenu) + u"\\Accessories\\Notes.lnk", 0}}));
+    EXPECT_EQ(StoredType(), 1u);
+}
+
+} // namespace
+} // namespace taskwarden::testing
+
+namespace taskwarden::testing {
+namespace {
+
+TEST_F(Chooser, SubFoldersAreItemsOfTheViewAndWalkedByTheChooser) {
+    const std::u16string programs = std::u16string(kProgramsMenu) + u"\\";
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath(programs)))
+        std::filesystem::remove_all(entry.path());
+    MakeFile(programs + u"Games\\Cards\\");
+    WriteFile(programs + u"Games\\Cards\\Solitaire.lnk", ce::ShortcutText(u"\\Windows\\Notes.exe", u""));
+    WriteFile(programs + u"Games\\Bubbles.lnk", ce::ShortcutText(u"\\Windows\\Notes.exe", u""));
+    // The Programs view: one level, so its one item is the folder, which opens File Explorer on it.
+    StartTaskwarden();
+    Tap(BarButton(2).x, BarButton(2).y);
+    EXPECT_EQ(Tiles(IDC_PROGRAMS_VIEW), 1);
+    Tap(Cell(0).x, Cell(0).y);
+    EXPECT_EQ(RegString(ce::HKEY_CURRENT_USER, travona::stock::StartRecordKey(u"fexplore"),
+                        travona::stock::kRecordCommandLineValue),
+              programs + u"Games");
+    // The chooser: every shortcut of every level, and no folder.
+    StartProbe();
+    LetFill();
+    EXPECT_EQ(ListRows(), (std::vector<std::u16string>{u"Bubbles", u"Solitaire"}));
 }
 
 } // namespace

@@ -38,6 +38,16 @@ TEST_F(FolderTree, TheFolderDialogShowsFoldersOnlyAndReturnsTheOneChosen) {
     EXPECT_EQ(Log().folderChosen, u"\\Pick\\Sub");
 }
 
+TEST_F(FolderTree, TheDirectionKeysMoveInTheTreeAtOnce) {
+    StartProbe(u"folder *.exe");
+    for (const char* key : {"key 0x28", "key 0x28"}) {
+        Console(key);
+        Idle();
+    }
+    PressDone();
+    EXPECT_EQ(Log().folderChosen, u"\\My Documents") << "down twice: the root, then its first folder";
+}
+
 TEST_F(FolderTree, CancelReturnsTwo) {
     StartProbe(u"folder *.exe");
     PressCancel();

@@ -115,6 +115,23 @@ TEST_F(HardButtonTest, TheWarningShowsForAnyButtonAndAFurtherPressShowsTheNext) 
     EXPECT_EQ(Default(u"40C2"), u"");
 }
 
+TEST_F(HardButtonTest, KeysBeyondTheApplicationButtonsTakeNoOtherKey) {
+    // Twenty keys in all: the sixteenth would be given the key after the last application button.
+    for (int k = 0; k < 15; ++k)
+        SetRegString(ce::HKEY_LOCAL_MACHINE, Key((u"9" + std::u16string(1, static_cast<char16_t>(u'A' + k))).c_str()),
+                     u"Name", u"extra");
+    auto process = ShowHardButtonDialog();
+    Press(0xCF);
+    EXPECT_GT(WarningInk(), 0) << "the fifteenth key is a button";
+    Console("key 0x71");
+    EXPECT_EQ(WaitExit(*process), 2u);
+    process = ShowHardButtonDialog();
+    Press(0xD0);
+    EXPECT_EQ(WarningInk(), 0) << "the key after it is not the dialog's";
+    Console("key 0x71");
+    EXPECT_EQ(WaitExit(*process), 2u);
+}
+
 TEST_F(HardButtonTest, TheIconValueNamesTheIcon) {
     struct Case {
         const char16_t* value;

@@ -4,6 +4,7 @@
 // tree that paints nothing while its drawing is off.
 
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/ImageList.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/ImageList.h"
 #include "platform/user/Resources.h"
@@ -158,6 +159,28 @@ TEST_F(ImageListTest, ImagesAreCutFromBitmapsAndDrawnThroughTheirMasks) {
     EXPECT_EQ(DrawnOverWhite(opaque, 0, ce::ILD_TRANSPARENT), (std::pair{kFirstColour, kMaskColour}));
     EXPECT_TRUE(ce::ImageList_Destroy(opaque));
     EXPECT_TRUE(ce::ImageList_Destroy(list));
+}
+
+TEST_F(ImageListTest, TheClassLibrarysListDestroysWhatItHoldsUnlessDetached) {
+    ce::Device::HostScope scope(device());
+    ce::HIMAGELIST kept;
+    ce::HIMAGELIST dropped;
+    {
+        ce::ui::CImageList detached;
+        ASSERT_TRUE(detached.Create(kImage, kImage, ce::ILC_MASK, 1, 1));
+        EXPECT_EQ(detached.Add(Strip({kFirstColour}), kMaskColour), 0);
+        kept = detached.Detach();
+        ce::ui::CImageList owner;
+        ASSERT_TRUE(owner.Create(kImage, kImage, ce::ILC_MASK, 1, 1));
+        owner.Add(Strip({kSecondColour}), kMaskColour);
+        ce::ui::CImageList moved = std::move(owner);
+        EXPECT_FALSE(owner.GetSafeHandle());
+        dropped = moved;
+        EXPECT_EQ(moved.GetImageCount(), 1);
+    }
+    EXPECT_EQ(ce::ImageList_GetImageCount(kept), 1);
+    EXPECT_EQ(ce::ImageList_GetImageCount(dropped), 0) << "destroyed with the object that held it";
+    EXPECT_TRUE(ce::ImageList_Destroy(kept));
 }
 
 TEST_F(ImageListTest, BadListsAreRefusedByEveryCall) {
@@ -340,6 +363,50 @@ TEST_F(ViewImagesTest, ListRowsShowTheirSmallImageWhereTheIconGoes) {
         EXPECT_EQ(ScreenPixel(list, icon.left + kImage / 2, (icon.top + icon.bottom) / 2),
                   colours[static_cast<std::size_t>(image)]);
         EXPECT_EQ(ScreenPixel(list, icon.left, icon.top + 1), kWhite) << "the image's frame is masked out";
+    }
+}
+
+TEST_F(ViewImagesTest, AFullRowSelectionRunsAcrossEveryColumn) {
+    for (const int width : {60, 60}) {
+        std::u16string heading = u"Column";
+        ce::LVCOLUMN column;
+        column.mask = ce::LVCF_TEXT | ce::LVCF_WIDTH;
+        column.pszText = heading.data();
+        column.cx = width;
+        ce::SendMessage(list, ce::LVM_INSERTCOLUMN, 9, reinterpret_cast<ce::LPARAM>(&column));
+    }
+    AddRow(0, u"Row", 0);
+    ce::LVITEM select;
+    select.state = select.stateMask = ce::LVIS_SELECTED | ce::LVIS_FOCUSED;
+    ce::SendMessage(list, ce::LVM_SETITEMSTATE, 0, reinterpret_cast<ce::LPARAM>(&select));
+    EXPECT_EQ(ce::SendMessage(list, ce::LVM_GETNEXTITEM, static_cast<ce::WPARAM>(-1), ce::LVNI_SELECTED | ce::LVNI_FOCUSED), 0);
+    const ce::RECT bounds = ItemRect(0, ce::LVIR_BOUNDS);
+    const int y = (bounds.top + bounds.bottom) / 2;
+    struct Case {
+        const char* name;
+        ce::DWORD exStyle;
+        bool secondColumnLit;
+    };
+    for (const auto& c : {Case{"first column only", 0, false}, Case{"full row", ce::LVS_EX_FULLROWSELECT, true}}) {
+        SCOPED_TRACE(c.name);
+        ce::SendMessage(list, ce::LVM_SETEXTENDEDLISTVIEWSTYLE, ce::LVS_EX_FULLROWSELECT, static_cast<ce::LPARAM>(c.exStyle));
+        EXPECT_NE(ScreenPixel(list, 58, y), kWhite) << "the first column is always lit";
+        EXPECT_EQ(ScreenPixel(list, 118, y) != kWhite, c.secondColumnLit);
+    }
+}
+
+TEST_F(ViewImagesTest, AListDestroysTheImageListsItDoesNotShare) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "its own");
+        const ce::HWND view = ce::CreateWindowEx(0, ce::WC_LISTVIEW, u"",
+                                                 ce::WS_CHILD | ce::LVS_REPORT | (shared ? ce::LVS_SHAREIMAGELISTS : 0), 0,
+                                                 0, 100, 100, parent, ce::HMENU{5}, ce::HINSTANCE{}, nullptr);
+        const ce::HIMAGELIST own = ce::ImageList_Create(kImage, kImage, ce::ILC_MASK, 1, 1);
+        ce::ImageList_AddMasked(own, Strip({kFirstColour}), kMaskColour);
+        ce::SendMessage(view, ce::LVM_SETIMAGELIST, ce::LVSIL_SMALL, static_cast<ce::LPARAM>(own.value));
+        ce::DestroyWindow(view);
+        EXPECT_EQ(ce::ImageList_GetImageCount(own), shared ? 1 : 0);
+        EXPECT_EQ(ce::ImageList_Destroy(own), shared ? ce::TRUE : ce::FALSE) << "a second destroy is refused cleanly";
     }
 }
 
