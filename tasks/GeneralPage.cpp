@@ -85,10 +85,10 @@ void CGeneralPage::Relayout() {
     Invalidate(ce::FALSE);
 }
 
-void CGeneralPage::FitColumn() const {
+void CGeneralPage::FitColumn() {
     ce::RECT client{};
     m_list.GetClientRect(&client);
-    ce::SendMessage(m_list.GetSafeHwnd(), ce::LVM_SETCOLUMNWIDTH, 0, client.right - client.left);
+    m_list.SetColumnWidth(0, client.right - client.left);
 }
 
 int CGeneralPage::AddIcon(const HomeEntry& entry) {

@@ -25,8 +25,6 @@ public:
     void Save();
     void Relayout() override;
 
-    const HomeListEditor& editor() const { return m_editor; }
-
 protected:
     ce::BOOL OnInitDialog() override;
     void OnOK() override;
@@ -36,7 +34,7 @@ private:
     enum class State { Empty, Loaded, Saved };
 
     void Layout();
-    void FitColumn() const;
+    void FitColumn();
     // The entry's icon added to the image list; its index, or -1 when it has none.
     int AddIcon(const HomeEntry& entry);
     void InsertRow(std::size_t row, const HomeEntry& entry);

@@ -32,13 +32,14 @@ CMyPropertySheet::CMyPropertySheet(const TaskSkin& skin, ce::ui::CWnd* parent)
 
 CMyPropertySheet::~CMyPropertySheet() = default;
 
+std::array<CBasePropertyPage*, 2> CMyPropertySheet::Pages() { return {&m_general, &m_snapgrab}; }
+
 ce::BOOL CMyPropertySheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
     ce::SHMENUBARINFO info;
     info.hwndParent = m_hWnd;
     info.nToolBarId = IDR_SHEET_MENU;
-    if (ce::SHCreateMenuBar(&info))
-        m_menuBar = info.hwndMB;
+    ce::SHCreateMenuBar(&info);
     Place();
     return ce::FALSE;
 }
@@ -55,7 +56,7 @@ void CMyPropertySheet::Place() {
 // control spans that area too; under the pages, a tap on a page reaches the page's controls.
 void CMyPropertySheet::PlacePages() {
     const ce::RECT page = PageRectOf(m_skin.Screen().layout, m_skin.scale());
-    for (const CBasePropertyPage* p : {static_cast<const CBasePropertyPage*>(&m_general), static_cast<const CBasePropertyPage*>(&m_snapgrab)})
+    for (const CBasePropertyPage* p : Pages())
         if (p->GetSafeHwnd())
             MoveTo(p->GetSafeHwnd(), page);
     if (ce::ui::CTabCtrl* tabs = GetTabControl())
@@ -64,11 +65,11 @@ void CMyPropertySheet::PlacePages() {
 }
 
 void CMyPropertySheet::OnScreenChange() {
-    for (CBasePropertyPage* page : {static_cast<CBasePropertyPage*>(&m_general), static_cast<CBasePropertyPage*>(&m_snapgrab)})
+    for (CBasePropertyPage* page : Pages())
         page->set_title_offset(TitleOffset::Level);
     Place();
-    m_general.Relayout();
-    m_snapgrab.Relayout();
+    for (CBasePropertyPage* page : Pages())
+        page->Relayout();
 }
 
 void CMyPropertySheet::SaveAndExit() {
@@ -92,7 +93,7 @@ void CMyPropertySheet::ShowAbout() {
 bool CMyPropertySheet::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) {
     switch (message) {
     case ce::WM_NOTIFY: {
-        // A tab tap may have made a page, which goes under the tabs.
+        // A tab tap may have made a page: it takes its place, over the tab control.
         const bool handled = CPropertySheet::OnWndMsg(message, wParam, lParam, result);
         PlacePages();
         return handled;

@@ -9,6 +9,8 @@
 
 #include "platform/ui/PropertySheet.h"
 
+#include <array>
+
 namespace taskwarden {
 
 class CMyPropertySheet final : public ce::ui::CPropertySheet {
@@ -17,13 +19,12 @@ public:
     CMyPropertySheet(const TaskSkin& skin, ce::ui::CWnd* parent);
     ~CMyPropertySheet() override;
 
-    ce::HWND menu_bar() const { return m_menuBar; }
-
 protected:
     ce::BOOL OnInitDialog() override;
     bool OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) override;
 
 private:
+    std::array<CBasePropertyPage*, 2> Pages();
     void Place();
     void PlacePages();
     void OnScreenChange();
@@ -34,7 +35,6 @@ private:
     CGeneralPage m_general;
     CSnapgrabPage m_snapgrab;
     SheetRects m_rects;
-    ce::HWND m_menuBar;
 };
 
 } // namespace taskwarden

@@ -20,7 +20,6 @@ public:
     ~CBasePropertyPage() override;
 
     void set_title_offset(TitleOffset offset) { m_titleOffset = offset; }
-    TitleOffset title_offset() const { return m_titleOffset; }
     // The sheet calls this after a screen change: the page lays its controls out again.
     virtual void Relayout() {}
 
