@@ -352,6 +352,7 @@ struct SheetPlace {
 const SheetPlace kPlaces[] = {
     {"Portrait240x320", {240, 320}, {0, 26, 240, 320}, {-3, 24, 246, 295}, {1, 52, 145, 245}, {147, 52, 239, 74}, {85, 32, 210, 52}},
     {"Portrait480x640", {480, 640}, {0, 52, 480, 640}, {-6, 48, 492, 590}, {2, 104, 290, 491}, {294, 104, 478, 148}, {170, 64, 420, 104}},
+    {"LargeSquare320x320", {320, 320}, {0, 35, 320, 320}, {-4, 32, 326, 286}, {1, 52, 225, 219}, {227, 52, 319, 78}, {85, 32, 290, 58}},
 };
 
 class SheetPlaces : public SheetFixture, public ::testing::WithParamInterface<SheetPlace> {
