@@ -108,6 +108,16 @@ TEST_F(SettingsSheet, TheGeneralPageListsTheFileAndItsButtonsFollowTheRows) {
     }
 }
 
+TEST_F(SettingsSheet, AHandBrokenFileIsSavedInTheFormHomeReadIt) {
+    WriteHomeFile("Plain line\r\nA\x03" "B\x03\\Windows\\Notes.exe\x03" "0\r\nJunk\x03x\x03zz\r\nCut\x03y\x03" "0");
+    OpenSheet();
+    Tools("Save And Exit");
+    // The line without separators stays a name that does nothing; extra fields, a type code that is
+    // no number and the unended last line go as Home never showed them.
+    EXPECT_EQ(HomeFile(), "Plain line\r\nA\x03\\Windows\\Notes.exe\x03" "0\r\nJunk\x03x\x03" "0\r\n");
+    EXPECT_EQ(Tiles(IDC_HOME_VIEW), 4);
+}
+
 TEST_F(SettingsSheet, EditingStepsAndWhatSaveOrCancelLeaves) {
     UseOneShortcut(u"Word", u"\\Windows\\Notes.exe");
     const std::string chosenLine = "Word\x03\\Windows\\Start Menu\\Programs\\Word.lnk\x03" "0\r\n";
