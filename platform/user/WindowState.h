@@ -57,6 +57,7 @@ struct Window {
     WNDPROC proc;
     bool enabled = true;
     bool destroying = false;
+    bool destroy_begun = false; // DestroyWindow is ending it (its owned windows first)
     std::array<ScrollBarState, 2> scroll_bars; // SB_HORZ, SB_VERT
     std::optional<RECT> update; // client coordinates
     bool erase_pending = false;
