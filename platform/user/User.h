@@ -305,6 +305,7 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
 BOOL UnregisterHotKey(HWND hwnd, int id);
 void keybd_event(BYTE virtualKey, BYTE scan, DWORD flags, DWORD extra);
 short GetAsyncKeyState(int virtualKey);
+short GetKeyState(int virtualKey);
 BOOL MessageBeep(UINT type);
 
 // Virtual keys that the programs name.

@@ -152,6 +152,8 @@ public:
         DWORD thread_id = 0;
         // The shell's hold on a button, which any program's hot key on the same key goes before.
         bool yields = false;
+        // The shell's hold that UnregisterFunc1 puts below the programs' hot keys instead of ending.
+        bool yields_when_freed = false;
     };
     std::vector<HotKey> hot_keys;
 
