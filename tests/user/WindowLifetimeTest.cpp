@@ -99,3 +99,20 @@ TEST_F(WindowLifetimeTest, OwnedWindowsGoFirstThenTheWindowAndItsChildren) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowLifetimeTest, CancelModeLetsGoOfTheStylusByDefault) {
+    ce::Device::HostScope scope(device());
+    RegisterFamilyClass();
+    Make("holder", 0, ce::HWND{});
+    Make("other", 0, ce::HWND{});
+    ce::SetCapture(m_windows["other"]);
+    ce::SendMessage(m_windows["holder"], ce::WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(ce::GetCapture(), m_windows["other"]) << "only the window holding the stylus lets go";
+    ce::SetCapture(m_windows["holder"]);
+    ce::SendMessage(m_windows["holder"], ce::WM_CANCELMODE, 0, 0);
+    EXPECT_FALSE(ce::GetCapture());
+}
+
+} // namespace
