@@ -2,6 +2,7 @@
 
 #include "device/BuiltInFiles.h"
 #include "device/console/WeatherLineCommands.h"
+#include "device/stock/HardwareButtons.h"
 #include "device/stock/PhoneDefaults.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/DeviceSettingsFile.h"
@@ -62,6 +63,7 @@ constexpr std::array kStockPrograms = {
     StockProgram{kWindowsFolder, u"WebPage.exe"},
     // Libraries are image files too, naming the device's library images.
     StockProgram{kWindowsFolder, u"outres.dll"},   StockProgram{kWindowsFolder, u"phone.dll"},
+    StockProgram{kWindowsFolder, u"shellres.dll"},
     StockProgram{kWindowsFolder, u"cplmain.cpl"},  StockProgram{kWindowsFolder, u"sounds.cpl"},
     StockProgram{kWindowsFolder, u"connect.cpl"},  StockProgram{kWindowsFolder, u"about.cpl"},
 };
@@ -298,6 +300,7 @@ void SeedRegistry(const fs::path& root) {
     ce::Registry& registry = device.service<ce::Registry>();
     SeedPhoneRegistry(registry);
     SeedWeatherLine(registry);
+    stock::SeedHardwareButtons(registry);
     ce::HKEY key;
     ce::DWORD disposition = 0;
     if (registry.CreateKey(ce::HKEY_CURRENT_USER, kLumideskKey, key, disposition) == ce::ERROR_SUCCESS) {

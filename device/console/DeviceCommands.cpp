@@ -4,7 +4,9 @@
 #include "device/console/ScreenSizes.h"
 #include "device/tools/RegistryCommand.h"
 #include "platform/gdi/PngFile.h"
+#include "platform/kernel/CodePage.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/services/sound/SoundPlayer.h"
 #include "platform/user/Screen.h"
 #include "platform/user/User.h"
 
@@ -132,6 +134,17 @@ void RegisterDeviceCommands(Console& console) {
     console.Register({"shot", "shot FILE.png\nWrites the screen into a host file (scripts; travona ctl shot writes it "
                               "on the caller's side).",
                       Shot});
+}
+
+// The last sound the phone played, once it has played one. Last of the status lines, so that the
+// lines before it keep their places.
+void RegisterSoundStatus(Console& console) {
+    console.AddStatusSource([](ce::Device& device) {
+        std::vector<std::pair<std::string, std::string>> status;
+        if (const auto sound = device.service<ce::SoundPlayer>().last())
+            status.emplace_back("sound", ce::WideToUtf8(sound->path));
+        return status;
+    });
 }
 
 } // namespace travona

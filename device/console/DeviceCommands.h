@@ -14,5 +14,7 @@
 namespace travona {
 
 void RegisterDeviceCommands(Console& console);
+// The `status` line of the last sound played: `sound PATH`, absent before the first.
+void RegisterSoundStatus(Console& console);
 
 } // namespace travona

@@ -7,6 +7,8 @@
 #include "device/console/DeviceCommands.h"
 #include "device/console/ExceptionCommands.h"
 #include "device/console/InputCommands.h"
+#include "device/console/ItemCommands.h"
+#include "device/console/MenuCommands.h"
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
@@ -23,6 +25,7 @@ void RegisterExtensionCommands(Console& console) {
     RegisterDeviceCommands(console);
     RegisterProgramCommands(console);
     RegisterInputCommands(console);
+    RegisterMenuCommands(console);
     RegisterConditionCommands(console);
     RegisterContactCommands(console);
     RegisterPhoneCommands(console);
@@ -34,7 +37,9 @@ void RegisterExtensionCommands(Console& console) {
     RegisterNetworkCommands(console);
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
-    RegisterChargerStatus(console); // last: it appends to `status`
+    RegisterItemCommands(console);
+    RegisterChargerStatus(console); // after the conditions: it appends to `status`
+    RegisterSoundStatus(console);   // after `ac`, absent until a sound has played
 }
 
 } // namespace travona

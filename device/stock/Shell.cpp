@@ -1,5 +1,6 @@
 #include "device/stock/Shell.h"
 
+#include "device/stock/HardwareButtons.h"
 #include "device/stock/PhoneProgram.h"
 #include "device/stock/SoftKeys.h"
 #include "device/stock/StandInLog.h"
@@ -14,6 +15,7 @@
 #include "platform/services/state/StateValues.h"
 #include "platform/services/telephony/TelephonyService.h"
 #include "platform/shell/ShellApi.h"
+#include "platform/user/ShellHotKeys.h"
 #include "platform/user/User.h"
 #include "shared/TodayItem.h"
 
@@ -31,10 +33,15 @@ constexpr ce::UINT TIMER_TASKBAR_CLOCK = 1;
 constexpr ce::UINT kTaskbarClockPeriod = 1000; // the clock shows minutes; a second keeps it prompt
 // To the desktop (whose messages are not logged): a state value that the taskbar shows changed.
 constexpr ce::UINT kStateChanged = ce::WM_USER + 1;
+constexpr ce::LPARAM kKeyDownBits = 1;
+constexpr ce::LPARAM kKeyUpBits = static_cast<ce::LPARAM>(0xC0000001u);
 
-constexpr std::array<ce::UINT, 16> kHardwareButtons = {ce::VK_F18, ce::VK_F6, ce::VK_F10, ce::VK_F7, ce::VK_F1, ce::VK_LWIN,
-                                                       ce::VK_ESCAPE, ce::VK_F2, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6,
-                                                       ce::VK_F3, ce::VK_F4};
+constexpr std::array<ce::UINT, 10> kHardwareButtons = {ce::VK_F18, ce::VK_F6, ce::VK_F10, ce::VK_F7, ce::VK_F1,
+                                                       ce::VK_LWIN, ce::VK_ESCAPE, ce::VK_F2, ce::VK_F3, ce::VK_F4};
+
+bool IsApplicationButton(ce::UINT virtualKey) {
+    return virtualKey >= kFirstApplicationButton && virtualKey <= kLastApplicationButton;
+}
 
 constexpr ce::COLORREF kTodayBackground = ce::RGB(0xF4, 0xF7, 0xFB);
 constexpr ce::COLORREF kTodayBand = ce::RGB(0x2B, 0x5B, 0x9B);
@@ -94,6 +101,10 @@ public:
         // wants them must free them first.
         for (ce::UINT key : kHardwareButtons)
             ce::RegisterHotKey(m_taskbar, static_cast<int>(key), ce::MOD_WIN, key);
+        // The application buttons start what their keys name, on the release, so that holding one
+        // starts its program once. A program's own hot key on a button goes first.
+        for (ce::UINT key = kFirstApplicationButton; key <= kLastApplicationButton; ++key)
+            ce::RegisterShellHotKey(m_taskbar, static_cast<int>(key), ce::MOD_WIN | ce::MOD_KEYUP, key);
         return m_desktop && m_taskbar && m_todayItem;
     }
 
@@ -149,6 +160,10 @@ private:
             }
             if (IsSoftKey(static_cast<ce::UINT>(wParam)))
                 ForwardSoftKey(static_cast<ce::UINT>(wParam));
+            if (wParam == ce::VK_ESCAPE)
+                ForwardBackKey();
+            if (IsApplicationButton(static_cast<ce::UINT>(wParam)) && (ce::LOWORD(lParam) & ce::MOD_KEYUP))
+                StartButtonProgram(static_cast<ce::UINT>(wParam));
             return 0;
         case ce::WM_CLOSE:
             return 0;
@@ -185,6 +200,40 @@ private:
         default:
             return ce::DefWindowProc(hwnd, message, wParam, lParam);
         }
+    }
+
+    // Back is the program's in front: its focus window takes it as the key it is.
+    static void ForwardBackKey() {
+        ce::HWND target = ce::GetFocus();
+        if (!target)
+            target = ce::GetForegroundWindow();
+        if (!target)
+            return;
+        ce::PostMessage(target, ce::WM_KEYDOWN, ce::VK_ESCAPE, kKeyDownBits);
+        ce::PostMessage(target, ce::WM_KEYUP, ce::VK_ESCAPE, kKeyUpBits);
+    }
+
+    // What a button's key names: a program, or a shortcut to one, with its arguments after a quoted path.
+    void StartButtonProgram(ce::UINT virtualKey) {
+        const auto command = ButtonCommand(virtualKey);
+        if (!command)
+            return;
+        std::u16string file = *command;
+        std::u16string parameters;
+        if (file.front() == u'"') {
+            const auto close = file.find(u'"', 1);
+            if (close != std::u16string::npos) {
+                parameters = file.substr(close + 1);
+                file = file.substr(1, close - 1);
+                parameters.erase(0, std::min(parameters.find_first_not_of(u' '), parameters.size()));
+            }
+        }
+        ce::SHELLEXECUTEINFO info;
+        info.fMask = ce::SEE_MASK_FLAG_NO_UI;
+        info.lpFile = file.c_str();
+        info.lpParameters = parameters.c_str();
+        info.nShow = ce::SW_SHOW;
+        ce::ShellExecuteEx(&info);
     }
 
     void PaintToday(ce::HWND hwnd) {

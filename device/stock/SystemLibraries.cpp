@@ -21,10 +21,20 @@ constexpr std::array kPhoneIcons = {
     ce::IconTemplate{1, ce::RGB(0x20, 0x80, 0x40), kInk, u"P"},
 };
 
+// The shell's own pictures: the programs on the stock hardware buttons, and the icon that stands for
+// a program with none of its own.
+constexpr std::array kShellIcons = {
+    ce::IconTemplate{kShellMessagingIconId, ce::RGB(0xD0, 0x80, 0x20), kInk, u"M"},
+    ce::IconTemplate{kShellBrowserIconId, ce::RGB(0x20, 0x70, 0xC0), kInk, u"e"},
+    ce::IconTemplate{kShellMediaIconId, ce::RGB(0x60, 0x40, 0xA0), kInk, u"W"},
+    ce::IconTemplate{kShellProgramIconId, ce::RGB(0x70, 0x78, 0x88), kInk, u""},
+};
+
 } // namespace
 
 void RegisterSystemLibraries(ce::Device& device) {
     ce::RegisterLibraryImage(device, u"outres", ce::LibraryImage{{}, ce::ResourceTable{{}, {}, kOutlookIcons}});
+    ce::RegisterLibraryImage(device, u"shellres", ce::LibraryImage{{}, ce::ResourceTable{{}, {}, kShellIcons}});
     ce::RegisterLibraryImage(device, u"phone", ce::LibraryImage{{}, ce::ResourceTable{{}, {}, kPhoneIcons}});
 }
 

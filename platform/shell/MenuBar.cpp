@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/shell/MenuPopup.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/Resources.h"
 #include "platform/user/UserExtras.h"
@@ -35,6 +36,7 @@ struct Button {
     std::u16string text;
     BYTE state = TBSTATE_ENABLED;
     DWORD data = 0;
+    std::span<const PopupItemTemplate> popup = {};
 };
 
 // One menu bar: the bar window, its toolbar and the buttons, shared by both windows' procedures.
@@ -61,6 +63,9 @@ public:
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_DESTROY:
+            ClosePopup();
+            return 0;
         case WM_SETTINGCHANGE:
             if (wParam == kOrientationChange) {
                 const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -91,6 +96,9 @@ public:
         case WM_ERASEBKGND:
             return 1;
         case WM_LBUTTONDOWN:
+            // A tap on the bar while a pop-up is open closes it; the tap goes no further.
+            if (ClosePopup())
+                return 0;
             m_pressed = HitTest(hwnd, static_cast<short>(LOWORD(static_cast<WPARAM>(lParam))));
             SetCapture(hwnd);
             InvalidateRect(hwnd, nullptr, FALSE);
@@ -119,11 +127,42 @@ private:
         case TB_BUTTONCOUNT:
             result = static_cast<LRESULT>(m_buttons.size());
             return true;
+        case TB_GETBUTTON: {
+            auto* button = reinterpret_cast<TBBUTTON*>(lParam);
+            const int index = static_cast<int>(wParam);
+            if (!button || index < 0 || index >= static_cast<int>(m_buttons.size())) {
+                result = FALSE;
+                return true;
+            }
+            const Button& b = m_buttons[static_cast<std::size_t>(index)];
+            *button = TBBUTTON{};
+            button->idCommand = b.command;
+            button->fsState = b.state;
+            button->fsStyle = b.popup.empty() ? 0 : TBSTYLE_DROPDOWN;
+            button->dwData = b.data;
+            result = TRUE;
+            return true;
+        }
+        case TB_GETITEMRECT: {
+            auto* rect = reinterpret_cast<RECT*>(lParam);
+            const int index = static_cast<int>(wParam);
+            if (!rect || !m_toolbar || index < 0 || index >= static_cast<int>(m_buttons.size())) {
+                result = FALSE;
+                return true;
+            }
+            *rect = Cell(m_toolbar, index);
+            result = TRUE;
+            return true;
+        }
         case TB_GETBUTTONINFO:
         case TB_SETBUTTONINFO: {
             auto* info = reinterpret_cast<TBBUTTONINFO*>(lParam);
-            const auto it = std::find_if(m_buttons.begin(), m_buttons.end(),
-                                         [&](const Button& b) { return b.command == static_cast<int>(wParam); });
+            auto it = m_buttons.end();
+            if (info && (info->dwMask & TBIF_BYINDEX))
+                it = wParam < m_buttons.size() ? m_buttons.begin() + static_cast<std::ptrdiff_t>(wParam) : m_buttons.end();
+            else
+                it = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                  [&](const Button& b) { return b.command == static_cast<int>(wParam); });
             if (!info || info->cbSize < sizeof(TBBUTTONINFO) || it == m_buttons.end()) {
                 result = -1;
                 return true;
@@ -145,6 +184,8 @@ private:
             info.idCommand = button.command;
         if (info.dwMask & TBIF_STATE)
             info.fsState = button.state;
+        if (info.dwMask & TBIF_STYLE)
+            info.fsStyle = button.popup.empty() ? 0 : TBSTYLE_DROPDOWN;
         if (info.dwMask & TBIF_LPARAM)
             info.lParam = button.data;
         if ((info.dwMask & TBIF_TEXT) && info.pszText && info.cchText > 0) {
@@ -190,7 +231,43 @@ private:
         // A window that takes no input (under its own modal dialog) takes no commands from its bar.
         if (!IsWindowEnabled(m_owner))
             return;
-        SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_buttons[index].command), 0), 0);
+        // The soft key of an open pop-up's button closes it again; any other press closes it first.
+        const bool wasOpen = m_popupButton == index && ClosePopup();
+        ClosePopup();
+        const Button& button = m_buttons[static_cast<std::size_t>(index)];
+        if (!button.popup.empty()) {
+            if (!wasOpen)
+                OpenPopup(index);
+            return;
+        }
+        SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(button.command), 0), 0);
+    }
+
+    // The pop-up stands on the bar above its button: a left button's pop-up starts at its left edge,
+    // the others' end at their right edge, as the phone places them.
+    void OpenPopup(int index) {
+        if (!m_toolbar)
+            return;
+        RECT cell = Cell(m_toolbar, index);
+        POINT topLeft{cell.left, cell.top};
+        POINT bottomRight{cell.right, cell.bottom};
+        ClientToScreen(m_toolbar, &topLeft);
+        ClientToScreen(m_toolbar, &bottomRight);
+        const bool first = index == 0 && m_buttons.size() > 1;
+        const POINT anchor{first ? topLeft.x : bottomRight.x, topLeft.y};
+        m_popup = OpenPopupMenu(m_owner, m_buttons[static_cast<std::size_t>(index)].popup, anchor,
+                                first ? PopupAlign::Left : PopupAlign::Right);
+        m_popupButton = m_popup ? index : -1;
+    }
+
+    // True when a pop-up was open.
+    bool ClosePopup() {
+        const HWND popup = std::exchange(m_popup, HWND{});
+        m_popupButton = -1;
+        if (!popup || !IsWindow(popup))
+            return false;
+        DestroyWindow(popup);
+        return true;
     }
 
     void Paint(HWND toolbar) {
@@ -232,6 +309,8 @@ private:
     HWND m_toolbar;
     std::vector<Button> m_buttons;
     int m_pressed = -1;
+    HWND m_popup;
+    int m_popupButton = -1;
 };
 
 bool EnsureClass(LPCWSTR name) {
@@ -250,6 +329,52 @@ int MenuBarHeight(int screenWidth, int screenHeight) {
     return kBarRows * (std::min(screenWidth, screenHeight) >= kSecondScaleSide ? 2 : 1);
 }
 
+namespace {
+
+std::vector<Button> ButtonsOf(const MenuTemplate& menu) {
+    std::vector<Button> buttons;
+    for (const auto& item : menu.items)
+        buttons.push_back(Button{static_cast<int>(item.command), std::u16string(item.text), TBSTATE_ENABLED, 0,
+                                 item.popup});
+    return buttons;
+}
+
+HWND MakeBar(HWND owner, std::vector<Button> buttons, DWORD flags) {
+    if (!EnsureClass(kMenuBarClass) || !EnsureClass(kToolbarClass))
+        return HWND{};
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const int barHeight = MenuBarHeight(width, height);
+    const DWORD visible = (flags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE;
+    const HWND bar = CreateWindowEx(0, kMenuBarClass, u"", WS_POPUP | visible, 0, height - barHeight, width, barHeight,
+                                    owner, HMENU{}, HINSTANCE{}, nullptr);
+    if (!bar)
+        return HWND{};
+    const HWND toolbar = CreateWindowEx(0, kToolbarClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, width, barHeight, bar,
+                                        HMENU{}, HINSTANCE{}, nullptr);
+    if (!toolbar) {
+        DestroyWindow(bar);
+        return HWND{};
+    }
+    auto state = std::make_shared<MenuBarState>(owner, std::move(buttons));
+    state->set_toolbar(toolbar);
+    SetWindowLong(bar, GWL_WNDPROC, [state](HWND h, UINT m, WPARAM w, LPARAM l) { return state->BarProc(h, m, w, l); });
+    SetWindowLong(toolbar, GWL_WNDPROC,
+                  [state](HWND h, UINT m, WPARAM w, LPARAM l) { return state->ToolbarProc(h, m, w, l); });
+    InvalidateRect(toolbar, nullptr, FALSE);
+    return bar;
+}
+
+} // namespace
+
+HWND CreateMenuBarFromTemplate(HWND owner, const MenuTemplate& menu, DWORD flags) {
+    if (!IsWindow(owner)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HWND{};
+    }
+    return MakeBar(owner, (flags & SHCMBF_EMPTYBAR) ? std::vector<Button>{} : ButtonsOf(menu), flags);
+}
+
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     if (!info || info->cbSize < sizeof(SHMENUBARINFO) || !IsWindow(info->hwndParent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -262,31 +387,11 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
             SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return FALSE;
         }
-        for (const auto& item : menu->items)
-            buttons.push_back(Button{static_cast<int>(item.command), std::u16string(item.text)});
+        buttons = ButtonsOf(*menu);
     }
-    if (!EnsureClass(kMenuBarClass) || !EnsureClass(kToolbarClass))
-        return FALSE;
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    const int barHeight = MenuBarHeight(width, height);
-    const DWORD visible = (info->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE;
-    const HWND bar = CreateWindowEx(0, kMenuBarClass, u"", WS_POPUP | visible, 0, height - barHeight, width, barHeight,
-                                    info->hwndParent, HMENU{}, HINSTANCE{}, nullptr);
+    const HWND bar = MakeBar(info->hwndParent, std::move(buttons), info->dwFlags);
     if (!bar)
         return FALSE;
-    const HWND toolbar = CreateWindowEx(0, kToolbarClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, width, barHeight, bar,
-                                        HMENU{}, HINSTANCE{}, nullptr);
-    if (!toolbar) {
-        DestroyWindow(bar);
-        return FALSE;
-    }
-    auto state = std::make_shared<MenuBarState>(info->hwndParent, std::move(buttons));
-    state->set_toolbar(toolbar);
-    SetWindowLong(bar, GWL_WNDPROC, [state](HWND h, UINT m, WPARAM w, LPARAM l) { return state->BarProc(h, m, w, l); });
-    SetWindowLong(toolbar, GWL_WNDPROC,
-                  [state](HWND h, UINT m, WPARAM w, LPARAM l) { return state->ToolbarProc(h, m, w, l); });
-    InvalidateRect(toolbar, nullptr, FALSE);
     info->hwndMB = bar;
     return TRUE;
 }

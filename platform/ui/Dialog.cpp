@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/UserExtras.h"
@@ -65,7 +66,19 @@ std::intptr_t CDialog::DoModal() {
     return m_result;
 }
 
-bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner) {
+bool CDialog::CreateFromTemplateId(HWND parent, TemplateWindow kind) {
+    const DialogTemplate* dialog = FindDialogTemplate(HINSTANCE{}, static_cast<WORD>(m_templateId));
+    if (!dialog || m_hWnd)
+        return false;
+    if (!CreateFromTemplate(*dialog, parent, kind)) {
+        if (m_hWnd)
+            ce::DestroyWindow(m_hWnd);
+        return false;
+    }
+    return true;
+}
+
+bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner, TemplateWindow kind) {
     if (m_font)
         DeleteObject(m_font);
     m_font = CreateDialogFont(dialog);
@@ -79,7 +92,9 @@ bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner) {
         rect.bottom = rect.top + height;
     }
     // The dialog shows once it is initialised, whatever its template says.
-    const DWORD style = (dialog.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
+    const DWORD shape = kind == TemplateWindow::Child ? WS_CHILD : WS_POPUP;
+    const DWORD style = (dialog.style & ~WS_VISIBLE & ~WS_CHILD & ~WS_POPUP & ~WS_CAPTION) | shape |
+                        (kind == TemplateWindow::Popup ? (dialog.style & WS_CAPTION) : 0);
     if (!CreateEx(dialog.ex_style, kDialogClass, std::u16string(dialog.caption), style, rect, owner, 0))
         return false;
     for (const auto& item : dialog.items) {
@@ -127,8 +142,27 @@ void CDialog::EndDialog(int result) {
         ce::PostMessage(m_hWnd, WM_NULL, 0, 0);
 }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
-void CDialog::OnOK() { EndDialog(IDOK); }
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    // A failed check keeps the dialog open, with the focus on the control at fault.
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_hWnd)
+        return FALSE;
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.failed() ? FALSE : TRUE;
+}
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 bool CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

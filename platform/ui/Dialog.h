@@ -6,6 +6,10 @@
 // OnCancel (WM_CLOSE counts as IDCANCEL); a derived class routes its other commands through its own
 // command map (platform/ui/CommandMap.h) from OnWndMsg and chains to CDialog::OnWndMsg.
 //
+// Data exchange (platform/ui/DataExchange.h): CDialog::OnInitDialog calls UpdateData(FALSE), so a
+// derived OnInitDialog that calls its base first finds its members shown; CDialog::OnOK calls
+// UpdateData(TRUE) and ends the dialog only when that succeeds.
+//
 // The dialog's window class is "Dialog", as the platform's dialogs have.
 
 #include "platform/kernel/Types.h"
@@ -15,6 +19,8 @@
 #include <cstdint>
 
 namespace ce::ui {
+
+class CDataExchange;
 
 inline constexpr const char16_t* kDialogClass = u"Dialog";
 
@@ -35,16 +41,27 @@ public:
     HFONT font() const { return m_font; }
     bool running() const { return m_running; }
 
+    // Runs DoDataExchange: TRUE takes the controls into the members and checks them (FALSE when a
+    // check failed), FALSE puts the members into the controls.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
 protected:
     // Return TRUE to have the framework put the focus on the first control.
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // The DDX_ and DDV_ calls of the dialog's members; the base has none.
+    virtual void DoDataExchange(CDataExchange* dx);
 
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
+    // Makes the window from the template without running it (a property page): a hidden child of
+    // `parent`, initialised as DoModal initialises its dialog. False when the template is missing.
+    enum class TemplateWindow { Popup, Child };
+    bool CreateFromTemplateId(HWND parent, TemplateWindow kind);
+
 private:
-    bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner);
+    bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner, TemplateWindow kind = TemplateWindow::Popup);
     void RunModalLoop();
 
     UINT m_templateId;

@@ -10,6 +10,7 @@
 // (GetScrollInfo) up to date.
 
 #include "platform/kernel/Types.h"
+#include "platform/user/ImageList.h"
 #include "platform/user/User.h"
 
 namespace ce {
@@ -40,7 +41,7 @@ struct INITCOMMONCONTROLSEX {
     DWORD dwICC = 0;
 };
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
-void InitCommonControls(); // both classes
+void InitCommonControls(); // every class above
 
 // Owner-drawn rows: the parent draws each row on WM_DRAWITEM and gives the row height on
 // WM_MEASUREITEM (sent once, at creation).
@@ -309,5 +310,88 @@ struct NMTREEVIEW {
     TVITEM itemNew;
     POINT ptDrag;
 };
+
+
+// ---------------------------------------------------------------------------------------------------
+// Image lists on list and tree views, column fitting, and what the class library's list asks for.
+// A view draws each item's image from the list it was given (ImageList.h); it does not own that
+// list unless told so: with LVS_SHAREIMAGELISTS clear a list view destroys its lists when it goes,
+// a tree view never does.
+inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+inline constexpr DWORD LVS_EDITLABELS = 0x0200;
+
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2; // wParam LVSIL_*; answers the list
+inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3; // wParam LVSIL_*, lParam the list; answers the previous one
+
+// LVM_SETCOLUMNWIDTH widths: fit the widest item text, or the wider of that and the header's.
+// The last column fitted with the header's width takes what is left of the control's width.
+inline constexpr int LVSCW_AUTOSIZE = -1;
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
+inline constexpr int TVSIL_NORMAL = 0;
+inline constexpr int TVSIL_STATE = 2;
+inline constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8; // wParam TVSIL_*
+inline constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9; // wParam TVSIL_*, lParam the list; answers the previous one
+inline constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
+
+// A list or tree view told WM_SETREDRAW FALSE paints nothing until WM_SETREDRAW TRUE, which repaints
+// it once, whatever changed meanwhile.
+
+// ---------------------------------------------------------------------------------------------------
+// Tab control: a row of tabs, one selected. With TCS_BOTTOM the tabs run along the bottom edge, as
+// a property sheet's do; the rest of the control is the display area (TCM_ADJUSTRECT) where the
+// owner puts the page of the selected tab. A tap on another tab sends TCN_SELCHANGING (answer TRUE
+// to keep the current tab), then selects it and sends TCN_SELCHANGE, both as WM_NOTIFY with an NMHDR.
+// TCM_SETCURSEL selects without notifying.
+inline constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
+inline constexpr const char16_t* WC_TABCONTROL = u"SysTabControl32";
+
+inline constexpr DWORD TCS_BOTTOM = 0x0002;
+inline constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_IMAGE = 0x0002;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+inline constexpr UINT TCIF_STATE = 0x0010;
+
+struct TCITEM {
+    UINT mask = 0;
+    DWORD dwState = 0;
+    DWORD dwStateMask = 0;
+    LPWSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = -1;
+    LPARAM lParam = 0;
+};
+
+inline constexpr UINT TCHT_NOWHERE = 0x0001;
+inline constexpr UINT TCHT_ONITEMICON = 0x0002;
+inline constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+struct TCHITTESTINFO {
+    POINT pt; // client coordinates
+    UINT flags = 0;
+};
+
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+inline constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;      // wParam the index
+inline constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;    // wParam the index, lParam RECT* (client)
+inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;      // -1 when none
+inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;      // answers the previous selection or -1
+inline constexpr UINT TCM_HITTEST = TCM_FIRST + 13;        // lParam TCHITTESTINFO*; the index or -1
+inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;     // wParam TRUE: display -> window rect
+inline constexpr UINT TCM_GETITEM = TCM_FIRST + 60;        // wParam the index, lParam TCITEM*
+inline constexpr UINT TCM_SETITEM = TCM_FIRST + 61;
+inline constexpr UINT TCM_INSERTITEM = TCM_FIRST + 62;     // wParam the index; answers the new index or -1
+
+inline constexpr UINT TCN_FIRST = 0u - 550u;
+inline constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
+inline constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
 
 } // namespace ce

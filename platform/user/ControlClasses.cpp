@@ -3,11 +3,19 @@
 // then is the window's procedure, so a program that subclasses the control passes its messages on to
 // the object as to any procedure.
 
+#include "platform/user/ButtonControl.h"
+#include "platform/user/ComboBoxControl.h"
+#include "platform/user/ComboDropDown.h"
 #include "platform/user/CommonControls.h"
+#include "platform/user/EditControl.h"
+#include "platform/user/StandardControls.h"
+#include "platform/user/StaticControl.h"
+#include "platform/user/SystemControlClasses.h"
 #include "platform/user/DocumentControls.h"
 #include "platform/user/HtmlView.h"
 #include "platform/user/InkNote.h"
 #include "platform/user/ListView.h"
+#include "platform/user/TabControl.h"
 #include "platform/user/TreeView.h"
 #include "platform/user/WindowLock.h"
 
@@ -34,7 +42,24 @@ template <class Control> void RegisterControl(LPCWSTR name) {
     lock->AddClass(wc, 0);
 }
 
+// A class of the system's own, there for every process before any program runs.
+template <class Control> void AddSystemControl(WindowState& state, LPCWSTR name) {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpszClassName = name;
+    wc.lpfnWndProc = CreateControl<Control>;
+    state.AddClass(wc, 0);
+}
+
 } // namespace
+
+void AddSystemControlClasses(WindowState& state) {
+    AddSystemControl<ButtonControl>(state, WC_BUTTON);
+    AddSystemControl<StaticControl>(state, WC_STATIC);
+    AddSystemControl<EditControl>(state, WC_EDIT);
+    AddSystemControl<ComboBoxControl>(state, WC_COMBOBOX);
+    AddSystemControl<ComboDropDown>(state, WC_COMBOLBOX);
+}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     if (!init || init->dwSize < sizeof(INITCOMMONCONTROLSEX))
@@ -43,12 +68,15 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
         RegisterControl<ListView>(WC_LISTVIEW);
     if (init->dwICC & ICC_TREEVIEW_CLASSES)
         RegisterControl<TreeView>(WC_TREEVIEW);
+    if (init->dwICC & ICC_TAB_CLASSES)
+        RegisterControl<TabControl>(WC_TABCONTROL);
     return TRUE;
 }
 
 void InitCommonControls() {
     INITCOMMONCONTROLSEX init;
     init.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES;
+    init.dwICC |= ICC_TAB_CLASSES;
     InitCommonControlsEx(&init);
 }
 

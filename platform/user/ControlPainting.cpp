@@ -57,6 +57,20 @@ void DrawCheckBox(HDC dc, const RECT& box, bool checked) {
     DeleteObject(pen);
 }
 
+void DrawFrame(HDC dc, const RECT& box, COLORREF colour, int thickness) {
+    for (int i = 0; i < thickness; ++i)
+        Frame(dc, RECT{box.left + i, box.top + i, box.right - i, box.bottom - i}, colour);
+}
+
+void DrawDropArrow(HDC dc, const RECT& box, COLORREF colour) {
+    const int width = std::max(3, (box.right - box.left) / 2) | 1;
+    const int rows = (width + 1) / 2;
+    const int left = (box.left + box.right - width) / 2;
+    const int top = (box.top + box.bottom - rows) / 2;
+    for (int row = 0; row < rows; ++row)
+        FillBox(dc, RECT{left + row, top + row, left + width - row, top + row + 1}, colour);
+}
+
 void DrawExpandButton(HDC dc, const RECT& box, bool expanded) {
     FillBox(dc, box, kWindowColour);
     Frame(dc, box, kLineColour);

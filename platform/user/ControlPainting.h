@@ -16,6 +16,8 @@ inline constexpr COLORREF kHighlightTextColour = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr COLORREF kHeaderColour = RGB(0xE4, 0xE8, 0xEE);
 inline constexpr COLORREF kLineColour = RGB(0xA8, 0xB0, 0xBC);
 inline constexpr COLORREF kMarkColour = RGB(0x70, 0x78, 0x84);
+inline constexpr COLORREF kFaceColour = RGB(0xDC, 0xE1, 0xE8);         // a button's face
+inline constexpr COLORREF kDisabledTextColour = RGB(0x98, 0xA0, 0xAC); // text of a disabled control
 
 // 2 on screens whose shorter side has 480 pixels or more, else 1.
 int Scale();
@@ -26,6 +28,10 @@ HFONT MakeFont(int pixels, LONG weight = FW_NORMAL);
 void FillBox(HDC dc, const RECT& box, COLORREF colour);
 // A square box with a tick when `checked`.
 void DrawCheckBox(HDC dc, const RECT& box, bool checked);
+// A frame `thickness` pixels wide just inside `box`.
+void DrawFrame(HDC dc, const RECT& box, COLORREF colour, int thickness = 1);
+// A filled triangle pointing down, centred in `box`, as a combo box's arrow.
+void DrawDropArrow(HDC dc, const RECT& box, COLORREF colour);
 // A plus or minus in a small square, as a tree's expand button.
 void DrawExpandButton(HDC dc, const RECT& box, bool expanded);
 // The position of a scrolled content as a short bar along the right edge (vertical) or the bottom

@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Screen.h"
+#include "platform/user/ShellHotKeys.h"
 #include "platform/user/UserInternal.h"
 #include "platform/user/WindowLock.h"
 
@@ -14,7 +15,9 @@ namespace ce {
 
 using namespace user_detail;
 
-BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
+namespace {
+
+BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, bool yields) {
     WindowLock lock;
     WindowState& wm = *lock;
     Window* w = wm.Find(hwnd);
@@ -22,13 +25,24 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
         return FALSE;
     const UINT mods = modifiers & ~MOD_KEYUP;
     for (const auto& k : wm.hot_keys)
-        if (k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == mods && k.hwnd != hwnd) {
+        if (!yields && !k.yields && k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == mods && k.hwnd != hwnd) {
             SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
             return FALSE;
         }
     std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; });
-    wm.hot_keys.push_back(WindowState::HotKey{hwnd, id, modifiers, virtualKey, w->thread ? w->thread->id() : 0});
+    wm.hot_keys.push_back(
+        WindowState::HotKey{hwnd, id, modifiers, virtualKey, w->thread ? w->thread->id() : 0, yields});
     return TRUE;
+}
+
+} // namespace
+
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
+    return AddHotKey(hwnd, id, modifiers, virtualKey, false);
+}
+
+BOOL RegisterShellHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
+    return AddHotKey(hwnd, id, modifiers, virtualKey, true);
 }
 
 BOOL UnregisterHotKey(HWND hwnd, int id) {
@@ -44,13 +58,29 @@ BOOL MessageBeep(UINT type) {
     return TRUE;
 }
 
+namespace {
+
+// A disabled window, or one inside a disabled window, takes no taps: the owner of a modal box or
+// dialog stays as it is until the box is answered.
+bool TakesInput(const WindowState& wm, HWND hwnd) {
+    for (const Window* w = wm.Find(hwnd); w; w = w->is_child() ? wm.Find(w->parent) : nullptr)
+        if (!w->enabled)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void InjectStylus(Device& device, StylusAction action, POINT screen) {
     HWND target;
     {
         target = WindowLock(device)->capture;
     }
-    if (!target)
+    if (!target) {
         target = WindowFromPoint(screen);
+        if (target && !TakesInput(*WindowLock(device), target))
+            return;
+    }
     if (!target)
         return;
     if (action == StylusAction::Down) {
@@ -59,7 +89,8 @@ void InjectStylus(Device& device, StylusAction action, POINT screen) {
         {
             top = WindowLock(device)->TopLevelOf(target);
         }
-        if (top && GetForegroundWindow() != top)
+        // A pop-up that takes no activation (an open drop-down list) leaves the front window in front.
+        if (top && GetForegroundWindow() != top && !(GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             SetForegroundWindow(top);
     }
     POINT client = screen;
@@ -91,20 +122,25 @@ void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) 
         // The game API's input mode hands every button to its program's foreground window.
         const bool gameInput = wm.game_input_process != 0 && foreground &&
                                foreground->process_id == wm.game_input_process;
+        // A program's hot key on the key goes before the shell's hold on it.
+        const WindowState::HotKey* holder = nullptr;
         for (const auto& key : wm.hot_keys) {
             // Hardware buttons arrive with the Windows-key modifier, so a hot key on a button may name it.
             if (key.key != virtualKey || (key.modifiers & ~(MOD_KEYUP | MOD_WIN)) != 0)
                 continue;
             if (gameInput && key.hwnd != wm.foreground() && !wm.IsDescendant(wm.foreground(), key.hwnd))
                 continue;
-            if (!down && !(key.modifiers & MOD_KEYUP))
+            if (!holder || (holder->yields && !key.yields))
+                holder = &key;
+        }
+        if (holder) {
+            if (!down && !(holder->modifiers & MOD_KEYUP))
                 return; // the press went to the hot key; so does its release
-            target = key.hwnd;
+            target = holder->hwnd;
             message = WM_HOTKEY;
-            wParam = static_cast<WPARAM>(key.id);
-            lParam = MAKELPARAM(static_cast<WORD>((key.modifiers & MOD_WIN) | (down ? 0 : MOD_KEYUP)),
+            wParam = static_cast<WPARAM>(holder->id);
+            lParam = MAKELPARAM(static_cast<WORD>((holder->modifiers & ~MOD_KEYUP) | (down ? 0 : MOD_KEYUP)),
                                 static_cast<WORD>(virtualKey));
-            break;
         }
         if (!target)
             target = gameInput ? wm.foreground() : (wm.Find(wm.focus) ? wm.focus : wm.foreground());

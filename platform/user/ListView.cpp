@@ -14,8 +14,8 @@ namespace ce {
 namespace {
 
 constexpr int kRowHeight = 18;  // at the first scale
-constexpr int kTextHeight = 12;
 constexpr int kTextMargin = 3;
+constexpr int kImageMargin = 1; // above and below a row's image
 constexpr int kCheckMargin = 3;
 constexpr int kLineStep = 8;     // pixels per sideways line request
 constexpr UINT kCheckedImage = 2;
@@ -31,60 +31,27 @@ void CopyOut(const std::u16string& text, LPWSTR buffer, int capacity) {
     buffer[n] = 0;
 }
 
-POINT PointOf(LPARAM where) {
-    return POINT{static_cast<short>(LOWORD(static_cast<WPARAM>(where))),
-                 static_cast<short>(HIWORD(static_cast<WPARAM>(where)))};
-}
-
 } // namespace
 
 ListView::ListView(HWND hwnd)
-    : m_hwnd(hwnd), m_rowHeight(kRowHeight * controls::Scale()), m_background(controls::kWindowColour),
-      m_ownFont(controls::MakeFont(kTextHeight * controls::Scale())) {
-    m_font = m_ownFont;
-}
+    : CommonControl(hwnd), m_rowHeight(kRowHeight * controls::Scale()), m_background(controls::kWindowColour) {}
 
-ListView::~ListView() { DeleteObject(m_ownFont); }
-
-LRESULT ListView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    MeasureOwnerDrawnRows();
     switch (message) {
-    case WM_CREATE:
-        return OnCreate();
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        ScrollTo(m_top, m_left);
-        return 0;
-    case WM_SETFONT:
-        m_font = wParam ? HFONT{static_cast<std::uint32_t>(wParam)} : m_ownFont;
-        if (LOWORD(static_cast<WPARAM>(lParam)))
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return m_font == m_ownFont ? 0 : static_cast<LRESULT>(m_font.value);
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_VSCROLL:
-        return OnScroll(SB_VERT, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-    case WM_HSCROLL:
-        return OnScroll(SB_HORZ, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-    case WM_LBUTTONDOWN:
-        return OnButtonDown(lParam);
-    case WM_LBUTTONUP:
-        return OnButtonUp(lParam);
-    case WM_LBUTTONDBLCLK:
-        return OnDoubleClick(lParam);
-    case WM_KEYDOWN:
-        return OnKeyDown(static_cast<UINT>(wParam));
     case LVM_SETBKCOLOR:
         m_background = static_cast<COLORREF>(lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        Invalidate();
         return TRUE;
+    case LVM_GETIMAGELIST:
+        switch (static_cast<int>(wParam)) {
+        case LVSIL_NORMAL: return static_cast<LRESULT>(m_normalImages.value);
+        case LVSIL_SMALL: return static_cast<LRESULT>(m_smallImages.value);
+        case LVSIL_STATE: return static_cast<LRESULT>(m_stateImages.value);
+        default: return 0;
+        }
+    case LVM_SETIMAGELIST:
+        return OnSetImageList(static_cast<int>(wParam), HIMAGELIST{static_cast<std::uint32_t>(lParam)});
     case LVM_GETITEMCOUNT:
         return Count();
     case LVM_INSERTITEM:
@@ -116,7 +83,7 @@ LRESULT ListView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                  m_left + static_cast<int>(static_cast<LPARAM>(wParam)));
         return TRUE;
     case LVM_REDRAWITEMS:
-        InvalidateRect(hwnd, nullptr, FALSE);
+        Invalidate();
         return TRUE;
     case LVM_GETITEMRECT:
         return OnGetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
@@ -141,23 +108,71 @@ LRESULT ListView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case LVM_SETSELECTIONMARK:
         return std::exchange(m_mark, Valid(static_cast<int>(lParam)) ? static_cast<int>(lParam) : -1);
     default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return CommonControl::OnMessage(message, wParam, lParam);
     }
 }
 
 LRESULT ListView::OnCreate() {
-    if (GetWindowLong(m_hwnd, GWL_STYLE) & LVS_OWNERDRAWFIXED) {
-        MEASUREITEMSTRUCT measure;
-        measure.CtlType = ODT_LISTVIEW;
-        measure.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
-        measure.itemHeight = static_cast<UINT>(m_rowHeight);
-        if (const HWND parent = GetParent(m_hwnd))
-            SendMessage(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
-        if (measure.itemHeight > 0)
-            m_rowHeight = static_cast<int>(measure.itemHeight);
-    }
+    MeasureOwnerDrawnRows();
     UpdateScrollBars();
     return 0;
+}
+
+// A list that does not share its image lists destroys them with itself.
+void ListView::OnDestroy() {
+    if (Style() & LVS_SHAREIMAGELISTS)
+        return;
+    for (HIMAGELIST list : {m_normalImages, m_smallImages, m_stateImages})
+        if (list)
+            ImageList_Destroy(list);
+}
+
+void ListView::MeasureOwnerDrawnRows() {
+    const bool ownerDrawn = (Style() & LVS_OWNERDRAWFIXED) != 0;
+    if (!ownerDrawn) {
+        if (std::exchange(m_measured, false))
+            UpdateRowHeight();
+        return;
+    }
+    if (m_measured)
+        return;
+    m_measured = true;
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_LISTVIEW;
+    measure.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
+    measure.itemHeight = static_cast<UINT>(kRowHeight * controls::Scale());
+    if (const HWND parent = GetParent(m_hwnd))
+        SendMessage(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    if (measure.itemHeight > 0 && measure.itemHeight < 0x8000)
+        m_rowHeight = static_cast<int>(measure.itemHeight);
+    ScrollTo(m_top, m_left);
+    Invalidate();
+}
+
+// Rows that draw themselves keep the height their parent gave; others fit the small images.
+void ListView::UpdateRowHeight() {
+    if (m_measured)
+        return;
+    int cx = 0;
+    int cy = 0;
+    const int base = kRowHeight * controls::Scale();
+    m_rowHeight = ImageList_GetIconSize(m_smallImages, &cx, &cy) ? std::max(base, cy + 2 * kImageMargin) : base;
+    ScrollTo(m_top, m_left);
+    Invalidate();
+}
+
+LRESULT ListView::OnSetImageList(int which, HIMAGELIST list) {
+    HIMAGELIST* slot = which == LVSIL_NORMAL  ? &m_normalImages
+                       : which == LVSIL_SMALL ? &m_smallImages
+                       : which == LVSIL_STATE ? &m_stateImages
+                                              : nullptr;
+    if (!slot)
+        return 0;
+    const HIMAGELIST previous = std::exchange(*slot, list);
+    UpdateRowHeight();
+    UpdateScrollBars();
+    Invalidate();
+    return static_cast<LRESULT>(previous.value);
 }
 
 LRESULT ListView::OnInsertItem(const LVITEM* item) {
@@ -181,7 +196,7 @@ LRESULT ListView::OnInsertItem(const LVITEM* item) {
         ++m_mark;
     Notify(LVN_INSERTITEM, at);
     UpdateScrollBars();
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return at;
 }
 
@@ -195,7 +210,7 @@ LRESULT ListView::OnDeleteItem(int index) {
     else if (m_mark > index)
         --m_mark;
     ScrollTo(m_top, m_left);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return TRUE;
 }
 
@@ -204,7 +219,7 @@ LRESULT ListView::OnDeleteAllItems() {
     m_rows.clear();
     m_mark = -1;
     ScrollTo(0, m_left);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return TRUE;
 }
 
@@ -241,7 +256,7 @@ LRESULT ListView::OnSetItem(const LVITEM* item) {
         row.image = item->iImage;
     if (item->mask & LVIF_STATE)
         ChangeState(item->iItem, item->state, item->stateMask);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return TRUE;
 }
 
@@ -298,7 +313,7 @@ bool ListView::ChangeState(int index, UINT state, UINT mask) {
     m_rows[static_cast<std::size_t>(index)].state = next;
     Notify(LVN_ITEMCHANGED, index, {}, next, old, LVIF_STATE);
     const RECT rect = RowRect(index);
-    InvalidateRect(m_hwnd, &rect, FALSE);
+    Invalidate(&rect);
     return true;
 }
 
@@ -341,7 +356,9 @@ LRESULT ListView::OnHitTest(LVHITTESTINFO* info) const {
         return -1;
     }
     info->iItem = index;
-    info->flags = x < CheckBoxWidth() ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+    info->flags = x < StateWidth()                 ? LVHT_ONITEMSTATEICON
+                  : x < StateWidth() + IconWidth() ? LVHT_ONITEMICON
+                                                   : LVHT_ONITEMLABEL;
     return index;
 }
 
@@ -365,10 +382,17 @@ LRESULT ListView::OnGetItemRect(int index, RECT* rect) const {
         return FALSE;
     const int portion = rect->left;
     RECT row = RowRect(index);
-    if (portion == LVIR_ICON)
-        row.right = row.left + CheckBoxWidth();
-    else if (portion == LVIR_LABEL)
-        row.left += CheckBoxWidth();
+    const LONG firstColumnRight = row.left + FirstColumnWidth();
+    const LONG iconLeft = row.left + StateWidth();
+    if (portion == LVIR_ICON) {
+        row.left = iconLeft;
+        row.right = iconLeft + IconWidth();
+    } else if (portion == LVIR_LABEL) {
+        row.left = iconLeft + IconWidth();
+        row.right = std::max(row.left, firstColumnRight);
+    } else if (portion != LVIR_BOUNDS) {
+        return FALSE;
+    }
     *rect = row;
     return TRUE;
 }
@@ -386,16 +410,50 @@ LRESULT ListView::OnInsertColumn(int index, const LVCOLUMN* column) {
         if (row.texts.size() < m_columns.size())
             row.texts.resize(m_columns.size());
     UpdateScrollBars();
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return at;
+}
+
+int ListView::TextWidth(const std::u16string& text) const {
+    const HDC dc = CreateCompatibleDC(HDC{});
+    const HGDIOBJ old = SelectObject(dc, font());
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return size.cx;
+}
+
+// The width that shows every row's text of the column whole (with the state and icon areas in the
+// first column), or the heading's when that is wider and asked for.
+int ListView::FittedWidth(int column, bool withHeader) const {
+    const int margins = 2 * kTextMargin * controls::Scale();
+    int widest = 0;
+    for (const Row& row : m_rows)
+        if (static_cast<std::size_t>(column) < row.texts.size())
+            widest = std::max(widest, TextWidth(row.texts[static_cast<std::size_t>(column)]));
+    int width = widest + margins + (column == 0 ? StateWidth() + IconWidth() : 0);
+    if (withHeader) {
+        width = std::max(width, TextWidth(m_columns[static_cast<std::size_t>(column)].text) + margins);
+        // The last column takes what is left of the control's width.
+        if (static_cast<std::size_t>(column) + 1 == m_columns.size()) {
+            int others = 0;
+            for (int c = 0; c < column; ++c)
+                others += m_columns[static_cast<std::size_t>(c)].width;
+            width = std::max(width, static_cast<int>(Client().right) - others);
+        }
+    }
+    return width;
 }
 
 LRESULT ListView::OnSetColumnWidth(int index, int width) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_columns.size())
         return FALSE;
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
+        width = FittedWidth(index, width == LVSCW_AUTOSIZE_USEHEADER);
     m_columns[static_cast<std::size_t>(index)].width = std::max(0, width);
     ScrollTo(m_top, m_left);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return TRUE;
 }
 
@@ -408,11 +466,11 @@ LRESULT ListView::OnSetExtendedStyle(DWORD mask, DWORD styles) {
             if ((row.state & LVIS_STATEIMAGEMASK) == 0)
                 row.state |= INDEXTOSTATEIMAGEMASK(kUncheckedImage);
     UpdateScrollBars();
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     return previous;
 }
 
-LRESULT ListView::OnScroll(int bar, WORD request, int thumb) {
+void ListView::OnScroll(int bar, WORD request, int thumb) {
     const bool vertical = bar == SB_VERT;
     const int position = vertical ? m_top : m_left;
     const int line = vertical ? 1 : kLineStep * controls::Scale();
@@ -429,23 +487,22 @@ LRESULT ListView::OnScroll(int bar, WORD request, int thumb) {
     case SB_THUMBTRACK: next = thumb; break;
     case SB_TOP: next = 0; break;
     case SB_BOTTOM: next = last; break;
-    default: return 0;
+    default: return;
     }
     if (vertical)
         ScrollTo(next, m_left);
     else
         ScrollTo(m_top, next);
-    return 0;
 }
 
-LRESULT ListView::OnButtonDown(LPARAM where) {
+void ListView::OnButtonDown(POINT where) {
     SetFocus(m_hwnd);
     LVHITTESTINFO hit;
-    hit.pt = PointOf(where);
+    hit.pt = where;
     const int index = static_cast<int>(OnHitTest(&hit));
     m_pressed = index;
     if (index < 0)
-        return 0;
+        return;
     if (hit.flags == LVHT_ONITEMSTATEICON && HasCheckBoxes()) {
         const UINT image = (m_rows[static_cast<std::size_t>(index)].state & LVIS_STATEIMAGEMASK) >> 12;
         ChangeState(index, INDEXTOSTATEIMAGEMASK(image == kCheckedImage ? kUncheckedImage : kCheckedImage),
@@ -455,32 +512,29 @@ LRESULT ListView::OnButtonDown(LPARAM where) {
     m_mark = index;
     OnEnsureVisible(index, false);
     SetCapture(m_hwnd);
-    return 0;
 }
 
-LRESULT ListView::OnButtonUp(LPARAM where) {
+void ListView::OnButtonUp(POINT where) {
     if (GetCapture() == m_hwnd)
         ReleaseCapture();
     LVHITTESTINFO hit;
-    hit.pt = PointOf(where);
+    hit.pt = where;
     const int index = static_cast<int>(OnHitTest(&hit));
     const int pressed = std::exchange(m_pressed, -1);
     if (pressed >= 0 && index == pressed)
         Notify(NM_CLICK, index, hit.pt);
-    return 0;
 }
 
-LRESULT ListView::OnDoubleClick(LPARAM where) {
+void ListView::OnDoubleClick(POINT where) {
     LVHITTESTINFO hit;
-    hit.pt = PointOf(where);
+    hit.pt = where;
     const int index = static_cast<int>(OnHitTest(&hit));
     Notify(NM_DBLCLK, index, hit.pt);
     if (index >= 0)
         Notify(LVN_ITEMACTIVATE, index, hit.pt);
-    return 0;
 }
 
-LRESULT ListView::OnKeyDown(UINT key) {
+void ListView::OnKeyDown(UINT key) {
     const int focused = static_cast<int>(OnGetNextItem(-1, LVNI_FOCUSED));
     switch (key) {
     case VK_UP:
@@ -491,14 +545,14 @@ LRESULT ListView::OnKeyDown(UINT key) {
             m_mark = next;
             OnEnsureVisible(next, false);
         }
-        return 0;
+        return;
     }
     case VK_RETURN:
         if (Valid(focused))
             Notify(LVN_ITEMACTIVATE, focused);
-        return 0;
+        return;
     default:
-        return 0;
+        return;
     }
 }
 
@@ -513,13 +567,7 @@ void ListView::Select(int index) {
 }
 
 int ListView::Notify(UINT code, int item, POINT where, UINT newState, UINT oldState, UINT changed) const {
-    const HWND parent = GetParent(m_hwnd);
-    if (!parent)
-        return 0;
     NMITEMACTIVATE note;
-    note.hdr.hwndFrom = m_hwnd;
-    note.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
-    note.hdr.code = code;
     note.iItem = item;
     note.uNewState = newState;
     note.uOldState = oldState;
@@ -527,7 +575,7 @@ int ListView::Notify(UINT code, int item, POINT where, UINT newState, UINT oldSt
     note.ptAction = where;
     if (Valid(item))
         note.lParam = m_rows[static_cast<std::size_t>(item)].data;
-    return static_cast<int>(SendMessage(parent, WM_NOTIFY, note.hdr.idFrom, reinterpret_cast<LPARAM>(&note)));
+    return static_cast<int>(NotifyParent(note.hdr, code));
 }
 
 void ListView::ScrollTo(int top, int left) {
@@ -539,7 +587,7 @@ void ListView::ScrollTo(int top, int left) {
     m_left = left;
     UpdateScrollBars();
     if (moved)
-        InvalidateRect(m_hwnd, nullptr, FALSE);
+        Invalidate();
 }
 
 void ListView::UpdateScrollBars() {
@@ -560,16 +608,10 @@ void ListView::UpdateScrollBars() {
     SetScrollInfo(m_hwnd, SB_HORZ, &horizontal, FALSE);
 }
 
-bool ListView::SingleSelection() const { return (GetWindowLong(m_hwnd, GWL_STYLE) & LVS_SINGLESEL) != 0; }
+bool ListView::SingleSelection() const { return (Style() & LVS_SINGLESEL) != 0; }
 
 bool ListView::HasHeader() const {
-    return !m_columns.empty() && !(GetWindowLong(m_hwnd, GWL_STYLE) & LVS_NOCOLUMNHEADER);
-}
-
-RECT ListView::Client() const {
-    RECT client;
-    GetClientRect(m_hwnd, &client);
-    return client;
+    return !m_columns.empty() && !(Style() & LVS_NOCOLUMNHEADER);
 }
 
 int ListView::HeaderHeight() const { return HasHeader() ? kRowHeight * controls::Scale() : 0; }
@@ -595,58 +637,34 @@ RECT ListView::RowRect(int index) const {
     return RECT{-m_left, top, ContentWidth() - m_left, top + m_rowHeight};
 }
 
-void ListView::OnPaint() {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(m_hwnd, &ps);
-    const RECT client = Client();
+int ListView::FirstColumnWidth() const { return m_columns.empty() ? ContentWidth() : m_columns[0].width; }
+
+// The check box, or the state list's image, comes first in a row.
+int ListView::StateWidth() const {
+    int cx = 0;
+    int cy = 0;
+    if (ImageList_GetIconSize(m_stateImages, &cx, &cy))
+        return cx;
+    return HasCheckBoxes() ? m_rowHeight : 0;
+}
+
+int ListView::IconWidth() const {
+    int cx = 0;
+    int cy = 0;
+    return ImageList_GetIconSize(m_smallImages, &cx, &cy) ? cx : 0;
+}
+
+void ListView::OnPaint(HDC dc, const RECT& client) {
+    MeasureOwnerDrawnRows();
     const int s = controls::Scale();
     controls::FillBox(dc, client, m_background);
-    controls::SelectedFont font(dc, m_font);
+    controls::SelectedFont selected(dc, font());
     SetBkMode(dc, TRANSPARENT);
-    const bool ownerDrawn = (GetWindowLong(m_hwnd, GWL_STYLE) & LVS_OWNERDRAWFIXED) != 0;
-    const bool showSelection = GetFocus() == m_hwnd || (GetWindowLong(m_hwnd, GWL_STYLE) & LVS_SHOWSELALWAYS);
-    const int widthOfFirst = m_columns.empty() ? ContentWidth() : m_columns[0].width;
+    const bool showSelection = GetFocus() == m_hwnd || (Style() & LVS_SHOWSELALWAYS);
     for (int i = m_top; i < Count(); ++i) {
-        const RECT row = RowRect(i);
-        if (row.top >= client.bottom)
+        if (RowRect(i).top >= client.bottom)
             break;
-        const Row& r = m_rows[static_cast<std::size_t>(i)];
-        const bool selected = (r.state & LVIS_SELECTED) && showSelection;
-        if (ownerDrawn) {
-            DRAWITEMSTRUCT draw;
-            draw.CtlType = ODT_LISTVIEW;
-            draw.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
-            draw.itemID = static_cast<UINT>(i);
-            draw.itemAction = ODA_DRAWENTIRE;
-            draw.itemState = (selected ? ODS_SELECTED : 0) | ((r.state & LVIS_FOCUSED) ? ODS_FOCUS : 0);
-            draw.hwndItem = m_hwnd;
-            draw.hDC = dc;
-            draw.rcItem = row;
-            draw.itemData = static_cast<DWORD>(r.data);
-            if (const HWND parent = GetParent(m_hwnd))
-                SendMessage(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
-            continue;
-        }
-        RECT label = row;
-        label.left += CheckBoxWidth();
-        if (selected)
-            controls::FillBox(dc, RECT{label.left, row.top, row.right, row.bottom}, controls::kHighlightColour);
-        if (HasCheckBoxes()) {
-            const int m = kCheckMargin * s;
-            const RECT box{row.left + m, row.top + m, row.left + m_rowHeight - m, row.bottom - m};
-            controls::DrawCheckBox(dc, box, ((r.state & LVIS_STATEIMAGEMASK) >> 12) == kCheckedImage);
-        }
-        SetTextColor(dc, selected ? controls::kHighlightTextColour : controls::kTextColour);
-        int x = row.left;
-        for (std::size_t c = 0; c < std::max<std::size_t>(1, m_columns.size()); ++c) {
-            const int width = m_columns.empty() ? widthOfFirst : m_columns[c].width;
-            RECT cell{x + (c == 0 ? CheckBoxWidth() : 0) + kTextMargin * s, row.top, x + width - kTextMargin * s,
-                      row.bottom};
-            if (c < r.texts.size())
-                DrawText(dc, r.texts[c].c_str(), -1, &cell,
-                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-            x += width;
-        }
+        DrawRow(dc, i, showSelection);
     }
     if (HasHeader()) {
         const RECT header{0, 0, client.right, HeaderHeight()};
@@ -668,7 +686,59 @@ void ListView::OnPaint() {
     GetScrollInfo(m_hwnd, SB_VERT, &vertical);
     GetScrollInfo(m_hwnd, SB_HORZ, &horizontal);
     controls::DrawScrollMarks(dc, client, vertical, horizontal);
-    EndPaint(m_hwnd, &ps);
+}
+
+void ListView::DrawRow(HDC dc, int index, bool showSelection) const {
+    const int s = controls::Scale();
+    const RECT row = RowRect(index);
+    const Row& r = m_rows[static_cast<std::size_t>(index)];
+    const bool selected = (r.state & LVIS_SELECTED) && showSelection;
+    if (Style() & LVS_OWNERDRAWFIXED) {
+        DRAWITEMSTRUCT draw;
+        draw.CtlType = ODT_LISTVIEW;
+        draw.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
+        draw.itemID = static_cast<UINT>(index);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = (selected ? ODS_SELECTED : 0) | ((r.state & LVIS_FOCUSED) ? ODS_FOCUS : 0);
+        draw.hwndItem = m_hwnd;
+        draw.hDC = dc;
+        draw.rcItem = row;
+        draw.itemData = static_cast<DWORD>(r.data);
+        if (const HWND parent = GetParent(m_hwnd))
+            SendMessage(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+        return;
+    }
+    const int iconLeft = row.left + StateWidth();
+    const int labelLeft = iconLeft + IconWidth();
+    if (selected) {
+        // A full-row selection runs across every column; otherwise only the first column's label.
+        const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
+        const LONG right = fullRow ? row.right : std::max<LONG>(labelLeft, row.left + FirstColumnWidth());
+        controls::FillBox(dc, RECT{labelLeft, row.top, right, row.bottom}, controls::kHighlightColour);
+    }
+    const UINT stateImage = (r.state & LVIS_STATEIMAGEMASK) >> 12;
+    int cx = 0;
+    int cy = 0;
+    if (ImageList_GetIconSize(m_stateImages, &cx, &cy)) {
+        if (stateImage > 0)
+            ImageList_Draw(m_stateImages, static_cast<int>(stateImage) - 1, dc, row.left,
+                           row.top + (m_rowHeight - cy) / 2, ILD_TRANSPARENT);
+    } else if (HasCheckBoxes()) {
+        const int m = kCheckMargin * s;
+        const RECT box{row.left + m, row.top + m, row.left + m_rowHeight - m, row.bottom - m};
+        controls::DrawCheckBox(dc, box, stateImage == kCheckedImage);
+    }
+    if (ImageList_GetIconSize(m_smallImages, &cx, &cy))
+        ImageList_Draw(m_smallImages, r.image, dc, iconLeft, row.top + (m_rowHeight - cy) / 2, ILD_TRANSPARENT);
+    SetTextColor(dc, selected ? controls::kHighlightTextColour : controls::kTextColour);
+    int x = row.left;
+    for (std::size_t c = 0; c < std::max<std::size_t>(1, m_columns.size()); ++c) {
+        const int width = m_columns.empty() ? FirstColumnWidth() : m_columns[c].width;
+        RECT cell{(c == 0 ? labelLeft : x) + kTextMargin * s, row.top, x + width - kTextMargin * s, row.bottom};
+        if (c < r.texts.size())
+            DrawText(dc, r.texts[c].c_str(), -1, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        x += width;
+    }
 }
 
 } // namespace ce

@@ -20,6 +20,14 @@ HMODULE LoadLibrary(LPCWSTR name) {
     return LoadLibraryImage(name);
 }
 
+HMODULE LoadLibraryEx(LPCWSTR name, HANDLE file, DWORD flags) {
+    if (file || (flags & ~(DONT_RESOLVE_DLL_REFERENCES | LOAD_LIBRARY_AS_DATAFILE)) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HMODULE{};
+    }
+    return LoadLibrary(name);
+}
+
 BOOL FreeLibrary(HMODULE module) { return module == kCoreDll ? TRUE : FreeLibraryImage(module); }
 
 FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
@@ -35,8 +43,10 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
 
 BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
     WindowLock lock;
+    // The shell's hold on an application button is not in the way of any hot key, so it stays: the
+    // button is the shell's again once the program that freed it lets it go.
     std::erase_if(lock->hot_keys, [&](const WindowState::HotKey& k) {
-        return k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
+        return !k.yields && k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
     });
     return TRUE;
 }

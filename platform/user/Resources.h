@@ -53,10 +53,22 @@ struct DialogTemplate {
     std::span<const DialogItemTemplate> items = {};
 };
 
-// A soft-key menu: its top-level items become the menu bar's buttons, left to right.
+// A soft-key menu: its top-level items become the menu bar's buttons, left to right. A top-level
+// item with a pop-up opens that pop-up above the bar instead of sending its command; the pop-up's
+// items send theirs. A pop-up item with MF_SEPARATOR is a dividing line and is never chosen, and one
+// with MF_GRAYED is shown but not chosen.
+inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_SEPARATOR = 0x0800;
+struct PopupItemTemplate {
+    UINT command = 0;
+    std::u16string_view text;
+    UINT flags = MF_STRING;
+};
 struct MenuItemTemplate {
     UINT command = 0;
     std::u16string_view text;
+    std::span<const PopupItemTemplate> popup = {};
 };
 struct MenuTemplate {
     WORD id = 0;

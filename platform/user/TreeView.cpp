@@ -14,8 +14,8 @@ namespace ce {
 namespace {
 
 constexpr int kRowHeight = 18; // at the first scale
-constexpr int kTextHeight = 12;
 constexpr int kIndent = 16;
+constexpr int kImageGap = 2;   // between an item's image and its text
 constexpr int kButton = 9;
 constexpr int kTextMargin = 3;
 constexpr int kSideStep = 8;
@@ -35,42 +35,15 @@ LRESULT ResultOf(HTREEITEM item) { return static_cast<LRESULT>(item.value); }
 
 } // namespace
 
-TreeView::TreeView(HWND hwnd)
-    : m_hwnd(hwnd), m_rowHeight(kRowHeight * controls::Scale()), m_font(controls::MakeFont(kTextHeight * controls::Scale())) {}
+TreeView::TreeView(HWND hwnd) : CommonControl(hwnd), m_rowHeight(kRowHeight * controls::Scale()) {}
 
-TreeView::~TreeView() { DeleteObject(m_font); }
+LRESULT TreeView::OnCreate() {
+    Relayout();
+    return 0;
+}
 
-LRESULT TreeView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TreeView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        Relayout();
-        return 0;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        ScrollTo(m_top, m_left);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_VSCROLL:
-        return OnScroll(SB_VERT, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-    case WM_HSCROLL:
-        return OnScroll(SB_HORZ, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-    case WM_LBUTTONDOWN:
-        return OnButtonDown(lParam);
-    case WM_LBUTTONUP:
-        return OnButtonUp(lParam);
-    case WM_LBUTTONDBLCLK:
-        if (m_caret)
-            OnExpand(TVE_TOGGLE, m_caret);
-        return 0;
-    case WM_KEYDOWN:
-        return OnKeyDown(static_cast<UINT>(wParam));
     case TVM_INSERTITEM:
         return OnInsertItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
     case TVM_DELETEITEM:
@@ -93,9 +66,39 @@ LRESULT TreeView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return OnGetItem(reinterpret_cast<TVITEM*>(lParam));
     case TVM_SETITEM:
         return OnSetItem(reinterpret_cast<const TVITEM*>(lParam));
+    case TVM_GETIMAGELIST:
+        return static_cast<int>(wParam) == TVSIL_NORMAL  ? static_cast<LRESULT>(m_images.value)
+               : static_cast<int>(wParam) == TVSIL_STATE ? static_cast<LRESULT>(m_stateImages.value)
+                                                         : 0;
+    case TVM_SETIMAGELIST:
+        return OnSetImageList(static_cast<int>(wParam), HIMAGELIST{static_cast<std::uint32_t>(lParam)});
     default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return CommonControl::OnMessage(message, wParam, lParam);
     }
+}
+
+LRESULT TreeView::OnSetImageList(int which, HIMAGELIST list) {
+    HIMAGELIST* slot = which == TVSIL_NORMAL ? &m_images : which == TVSIL_STATE ? &m_stateImages : nullptr;
+    if (!slot)
+        return 0;
+    const HIMAGELIST previous = std::exchange(*slot, list);
+    int cx = 0;
+    int cy = 0;
+    const int base = kRowHeight * controls::Scale();
+    m_rowHeight = ImageList_GetIconSize(m_images, &cx, &cy) ? std::max(base, cy + 2) : base;
+    Relayout();
+    return static_cast<LRESULT>(previous.value);
+}
+
+void TreeView::OnFontChanged() {
+    for (auto& [handle, item] : m_items)
+        item.text_width = MeasureText(item.text);
+    Relayout();
+}
+
+void TreeView::OnDoubleClick(POINT) {
+    if (m_caret)
+        OnExpand(TVE_TOGGLE, m_caret);
 }
 
 TreeView::Item* TreeView::Find(HTREEITEM item) {
@@ -197,7 +200,13 @@ LRESULT TreeView::OnExpand(UINT action, HTREEITEM item) {
     found = Find(item); // the parent may have changed the tree while it was told
     if (!found)
         return FALSE;
-    found->state = expand ? found->state | TVIS_EXPANDED : found->state & ~TVIS_EXPANDED;
+    // A branch that was to open but has nothing in it loses its opening mark, as an empty folder's.
+    if (expand && found->children.empty()) {
+        found->children_flag = 0;
+        Relayout();
+        return FALSE;
+    }
+    found->state = expand ? found->state | TVIS_EXPANDED | TVIS_EXPANDEDONCE : found->state & ~TVIS_EXPANDED;
     // A caret inside a collapsed branch moves up to the branch.
     if (!expand)
         for (HTREEITEM p = Find(m_caret) ? Find(m_caret)->parent : HTREEITEM{}; p; p = Find(p) ? Find(p)->parent : HTREEITEM{})
@@ -307,7 +316,7 @@ LRESULT TreeView::OnSelectItem(HTREEITEM item) {
         Find(p)->state |= TVIS_EXPANDED;
     Relayout();
     OnEnsureVisible(item);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
     Notify(TVN_SELCHANGED, 0, old, item);
     return TRUE;
 }
@@ -325,12 +334,15 @@ LRESULT TreeView::OnHitTest(TVHITTESTINFO* info) const {
     const int s = controls::Scale();
     const int x = info->pt.x + m_left;
     const int buttonLeft = DepthOf(item) * kIndent * s;
-    const int textLeft = buttonLeft + kIndent * s;
+    const int imageLeft = buttonLeft + kIndent * s;
+    const int textLeft = TextLeft(item);
     info->hItem = item;
     if (x < buttonLeft)
         info->flags = TVHT_ONITEMINDENT;
-    else if (x < textLeft)
+    else if (x < imageLeft)
         info->flags = HasButton(found) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+    else if (x < textLeft)
+        info->flags = TVHT_ONITEMICON;
     else if (x < textLeft + found.text_width + 2 * kTextMargin * s)
         info->flags = TVHT_ONITEMLABEL;
     else
@@ -368,16 +380,15 @@ LRESULT TreeView::OnGetItemRect(bool textOnly, RECT* rect) const {
     RECT row = RowRect(index);
     if (textOnly) {
         const int s = controls::Scale();
-        row.left = (DepthOf(item) + 1) * kIndent * s - m_left;
+        row.left = TextLeft(item) - m_left;
         row.right = row.left + Find(item)->text_width + 2 * kTextMargin * s;
     }
     *rect = row;
     return TRUE;
 }
 
-LRESULT TreeView::OnScroll(int bar, WORD request, int thumb) {
-    RECT client;
-    GetClientRect(m_hwnd, &client);
+void TreeView::OnScroll(int bar, WORD request, int thumb) {
+    const RECT client = Client();
     const bool vertical = bar == SB_VERT;
     const int position = vertical ? m_top : m_left;
     const int line = vertical ? 1 : kSideStep * controls::Scale();
@@ -392,38 +403,34 @@ LRESULT TreeView::OnScroll(int bar, WORD request, int thumb) {
     case SB_THUMBTRACK: next = thumb; break;
     case SB_TOP: next = 0; break;
     case SB_BOTTOM: next = vertical ? static_cast<int>(m_visible.size()) : m_width; break;
-    default: return 0;
+    default: return;
     }
     if (vertical)
         ScrollTo(next, m_left);
     else
         ScrollTo(m_top, next);
-    return 0;
 }
 
-LRESULT TreeView::OnButtonDown(LPARAM where) {
+void TreeView::OnButtonDown(POINT where) {
     SetFocus(m_hwnd);
     TVHITTESTINFO hit;
-    hit.pt = POINT{static_cast<short>(LOWORD(static_cast<WPARAM>(where))),
-                   static_cast<short>(HIWORD(static_cast<WPARAM>(where)))};
+    hit.pt = where;
     OnHitTest(&hit);
     m_pressed = hit.hItem;
     if (!hit.hItem)
-        return 0;
+        return;
     if (hit.flags == TVHT_ONITEMBUTTON)
         OnExpand(TVE_TOGGLE, hit.hItem);
     else
         OnSelectItem(hit.hItem);
-    return 0;
 }
 
-LRESULT TreeView::OnButtonUp(LPARAM) {
+void TreeView::OnButtonUp(POINT) {
     if (std::exchange(m_pressed, HTREEITEM{}))
         Notify(NM_CLICK, 0, HTREEITEM{}, HTREEITEM{});
-    return 0;
 }
 
-LRESULT TreeView::OnKeyDown(UINT key) {
+void TreeView::OnKeyDown(UINT key) {
     const int index = VisibleIndex(m_caret);
     switch (key) {
     case VK_UP:
@@ -431,22 +438,22 @@ LRESULT TreeView::OnKeyDown(UINT key) {
         const int next = std::clamp(index + (key == VK_UP ? -1 : 1), 0, static_cast<int>(m_visible.size()) - 1);
         if (next >= 0 && next < static_cast<int>(m_visible.size()))
             OnSelectItem(m_visible[static_cast<std::size_t>(next)]);
-        return 0;
+        return;
     }
     case VK_RIGHT:
         if (m_caret)
             OnExpand(TVE_EXPAND, m_caret);
-        return 0;
+        return;
     case VK_LEFT:
         if (m_caret)
             OnExpand(TVE_COLLAPSE, m_caret);
-        return 0;
+        return;
     case VK_RETURN:
         if (m_caret)
             OnExpand(TVE_TOGGLE, m_caret);
-        return 0;
+        return;
     default:
-        return 0;
+        return;
     }
 }
 
@@ -473,13 +480,13 @@ void TreeView::Relayout() {
         stack.pop_back();
         const Item& found = *Find(item);
         m_visible.push_back(item);
-        m_width = std::max(m_width, (depth + 1) * kIndent * s + found.text_width + 2 * kTextMargin * s);
+        m_width = std::max(m_width, (depth + 1) * kIndent * s + ImageWidth() + found.text_width + 2 * kTextMargin * s);
         if (found.state & TVIS_EXPANDED)
             for (auto c = found.children.rbegin(); c != found.children.rend(); ++c)
                 stack.emplace_back(*c, depth + 1);
     }
     ScrollTo(m_top, m_left);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Invalidate();
 }
 
 int TreeView::VisibleIndex(HTREEITEM item) const {
@@ -488,13 +495,7 @@ int TreeView::VisibleIndex(HTREEITEM item) const {
 }
 
 int TreeView::Notify(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem) const {
-    const HWND parent = GetParent(m_hwnd);
-    if (!parent)
-        return 0;
     NMTREEVIEW note;
-    note.hdr.hwndFrom = m_hwnd;
-    note.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
-    note.hdr.code = code;
     note.action = action;
     auto describe = [&](HTREEITEM item, TVITEM& out) {
         out.hItem = item;
@@ -506,12 +507,11 @@ int TreeView::Notify(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newIte
     };
     describe(oldItem, note.itemOld);
     describe(newItem, note.itemNew);
-    return static_cast<int>(SendMessage(parent, WM_NOTIFY, note.hdr.idFrom, reinterpret_cast<LPARAM>(&note)));
+    return static_cast<int>(NotifyParent(note.hdr, code));
 }
 
 void TreeView::ScrollTo(int top, int left) {
-    RECT client;
-    GetClientRect(m_hwnd, &client);
+    const RECT client = Client();
     const int rows = static_cast<int>(m_visible.size());
     top = std::clamp(top, 0, std::max(0, rows - std::max(1, RowsPerPage())));
     left = std::clamp(left, 0, std::max(0, m_width - static_cast<int>(client.right)));
@@ -531,25 +531,20 @@ void TreeView::ScrollTo(int top, int left) {
     horizontal.nPos = m_left;
     SetScrollInfo(m_hwnd, SB_HORZ, &horizontal, FALSE);
     if (moved)
-        InvalidateRect(m_hwnd, nullptr, FALSE);
+        Invalidate();
 }
 
-int TreeView::RowsPerPage() const {
-    RECT client;
-    GetClientRect(m_hwnd, &client);
-    return std::max(0, static_cast<int>(client.bottom) / m_rowHeight);
-}
+int TreeView::RowsPerPage() const { return std::max(0, static_cast<int>(Client().bottom) / m_rowHeight); }
 
 RECT TreeView::RowRect(int visibleIndex) const {
-    RECT client;
-    GetClientRect(m_hwnd, &client);
+    const RECT client = Client();
     const int top = (visibleIndex - m_top) * m_rowHeight;
     return RECT{0, top, client.right, top + m_rowHeight};
 }
 
 int TreeView::MeasureText(const std::u16string& text) const {
     const HDC dc = CreateCompatibleDC(HDC{});
-    const HGDIOBJ old = SelectObject(dc, m_font);
+    const HGDIOBJ old = SelectObject(dc, font());
     SIZE size{};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
@@ -557,16 +552,23 @@ int TreeView::MeasureText(const std::u16string& text) const {
     return size.cx;
 }
 
-void TreeView::OnPaint() {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(m_hwnd, &ps);
-    RECT client;
-    GetClientRect(m_hwnd, &client);
+int TreeView::ImageWidth() const {
+    int cx = 0;
+    int cy = 0;
+    return ImageList_GetIconSize(m_images, &cx, &cy) ? cx + kImageGap * controls::Scale() : 0;
+}
+
+int TreeView::TextLeft(HTREEITEM item) const { return (DepthOf(item) + 1) * kIndent * controls::Scale() + ImageWidth(); }
+
+void TreeView::OnPaint(HDC dc, const RECT& client) {
     const int s = controls::Scale();
     controls::FillBox(dc, client, controls::kWindowColour);
-    controls::SelectedFont font(dc, m_font);
+    controls::SelectedFont selectedFont(dc, font());
     SetBkMode(dc, TRANSPARENT);
-    const bool showCaret = GetFocus() == m_hwnd || (GetWindowLong(m_hwnd, GWL_STYLE) & TVS_SHOWSELALWAYS);
+    const bool showCaret = GetFocus() == m_hwnd || (Style() & TVS_SHOWSELALWAYS);
+    int cx = 0;
+    int cy = 0;
+    const bool images = ImageList_GetIconSize(m_images, &cx, &cy) != FALSE;
     for (int i = m_top; i < static_cast<int>(m_visible.size()); ++i) {
         const RECT row = RowRect(i);
         if (row.top >= client.bottom)
@@ -580,7 +582,11 @@ void TreeView::OnPaint() {
             const int y = row.top + (m_rowHeight - b) / 2;
             controls::DrawExpandButton(dc, RECT{x, y, x + b, y + b}, (found.state & TVIS_EXPANDED) != 0);
         }
-        RECT label{left + kIndent * s, row.top, left + kIndent * s + found.text_width + 2 * kTextMargin * s, row.bottom};
+        if (images)
+            ImageList_Draw(m_images, item == m_caret ? found.selected_image : found.image, dc, left + kIndent * s,
+                           row.top + (m_rowHeight - cy) / 2, ILD_TRANSPARENT);
+        const int textLeft = TextLeft(item) - m_left;
+        RECT label{textLeft, row.top, textLeft + found.text_width + 2 * kTextMargin * s, row.bottom};
         const bool selected = item == m_caret && showCaret;
         if (selected)
             controls::FillBox(dc, label, controls::kHighlightColour);
@@ -595,7 +601,6 @@ void TreeView::OnPaint() {
     GetScrollInfo(m_hwnd, SB_VERT, &vertical);
     GetScrollInfo(m_hwnd, SB_HORZ, &horizontal);
     controls::DrawScrollMarks(dc, client, vertical, horizontal);
-    EndPaint(m_hwnd, &ps);
 }
 
 } // namespace ce

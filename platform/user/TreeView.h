@@ -1,11 +1,14 @@
 #pragma once
 // The tree view control ("SysTreeView32") of one window: items under items, expanded and collapsed,
 // a caret (the selected item), one line per visible item, scrolled by visible items vertically and
-// by pixels sideways. Touched only on the window's thread. Its messages and notifications are those
-// of platform/user/CommonControls.h.
+// by pixels sideways. Its messages and notifications are those of platform/user/CommonControls.h.
+//
+// A line is laid out from its left: the indent of its depth, the opening mark, the item's image
+// (iSelectedImage for the caret) when the tree has an image list, then the text. A tree never
+// destroys the image list it was given.
 
 #include "platform/kernel/Types.h"
-#include "platform/user/CommonControls.h"
+#include "platform/user/CommonControl.h"
 
 #include <map>
 #include <string>
@@ -13,14 +16,9 @@
 
 namespace ce {
 
-class TreeView {
+class TreeView final : public CommonControl {
 public:
     explicit TreeView(HWND hwnd);
-    ~TreeView();
-    TreeView(const TreeView&) = delete;
-    TreeView& operator=(const TreeView&) = delete;
-
-    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     struct Item {
@@ -35,6 +33,17 @@ private:
         int text_width = 0;
     };
 
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnCreate() override;
+    void OnPaint(HDC dc, const RECT& client) override;
+    void OnSize() override { ScrollTo(m_top, m_left); }
+    void OnFontChanged() override;
+    void OnScroll(int bar, WORD request, int thumb) override;
+    void OnButtonDown(POINT where) override;
+    void OnButtonUp(POINT where) override;
+    void OnDoubleClick(POINT where) override;
+    void OnKeyDown(UINT key) override;
+
     LRESULT OnInsertItem(const TVINSERTSTRUCT* insert);
     LRESULT OnDeleteItem(HTREEITEM item);
     LRESULT OnExpand(UINT action, HTREEITEM item);
@@ -45,11 +54,7 @@ private:
     LRESULT OnHitTest(TVHITTESTINFO* info) const;
     LRESULT OnEnsureVisible(HTREEITEM item);
     LRESULT OnGetItemRect(bool textOnly, RECT* rect) const;
-    LRESULT OnScroll(int bar, WORD request, int thumb);
-    LRESULT OnButtonDown(LPARAM where);
-    LRESULT OnButtonUp(LPARAM where);
-    LRESULT OnKeyDown(UINT key);
-    void OnPaint();
+    LRESULT OnSetImageList(int which, HIMAGELIST list);
 
     Item* Find(HTREEITEM item);
     const Item* Find(HTREEITEM item) const;
@@ -64,8 +69,9 @@ private:
     int RowsPerPage() const;
     RECT RowRect(int visibleIndex) const;
     int MeasureText(const std::u16string& text) const;
+    int ImageWidth() const; // with its margin; 0 without a list
+    int TextLeft(HTREEITEM item) const; // content coordinates
 
-    HWND m_hwnd;
     std::map<std::uint32_t, Item> m_items;
     std::vector<HTREEITEM> m_roots;
     std::vector<HTREEITEM> m_visible;
@@ -76,7 +82,8 @@ private:
     int m_left = 0;
     int m_width = 0;
     int m_rowHeight = 0;
-    HFONT m_font;
+    HIMAGELIST m_images;
+    HIMAGELIST m_stateImages;
 };
 
 } // namespace ce

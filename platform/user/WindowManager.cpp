@@ -1,10 +1,13 @@
 #include "platform/user/WindowManager.h"
 
+#include "platform/user/SystemControlClasses.h"
+
 #include <mutex>
 
 namespace ce {
 
 WindowManager::WindowManager(Device& device) : m_device(device), m_state(device) {
+    AddSystemControlClasses(m_state);
     device.AddThreadExitHook([this](Thread& thread) {
         {
             std::lock_guard guard(m_device.lock());

@@ -146,6 +146,8 @@ public:
         UINT modifiers = 0;
         UINT key = 0;
         DWORD thread_id = 0;
+        // The shell's hold on a button, which any program's hot key on the same key goes before.
+        bool yields = false;
     };
     std::vector<HotKey> hot_keys;
 

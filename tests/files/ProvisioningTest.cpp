@@ -37,7 +37,8 @@ TEST_F(ProvisioningTest, MakesTheStockFoldersProgramsAndSettings) {
     EXPECT_EQ(Read("Windows/ctlpnl.exe"), "TRAVONA-IMAGE ctlpnl\r\n");
     EXPECT_EQ(Read("Windows/phone.dll"), "TRAVONA-IMAGE phone\r\n");
     EXPECT_EQ(Read("Windows/Start Menu/Programs/Taskwarden.lnk"), "39#\"\\Program Files\\Travona\\Taskwarden.exe\"\r\n");
-    EXPECT_EQ(travona::StockPrograms().size(), 29u);
+    EXPECT_EQ(Read("Windows/shellres.dll"), "TRAVONA-IMAGE shellres\r\n");
+    EXPECT_EQ(travona::StockPrograms().size(), 30u);
     EXPECT_EQ(ScratchRoot::Read(root.path() / "device.ini"), "screen=240x320\ncodepage=1252\n");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/shell/Shortcut.h"
+#include "platform/user/ImageList.h"
 #include "platform/user/Resources.h"
 #include "platform/user/User.h"
 #include "tests/common/DeviceFixture.h"
@@ -117,6 +118,103 @@ TEST_F(ShellFileInfoTest, AProgramAndItsShortcutShowTheProgramsFirstIcon) {
         EXPECT_EQ(Drawn(info.hIcon).second, kOwnIconFace) << "icon 128 is the lowest id";
         ce::DestroyIcon(info.hIcon);
     }
+}
+
+// The colour image `index` of a list draws at its centre over white.
+ce::COLORREF CentreOf(ce::HIMAGELIST list, int index) {
+    int cx = 0;
+    int cy = 0;
+    if (!ce::ImageList_GetIconSize(list, &cx, &cy))
+        return ce::CLR_NONE;
+    const ce::HDC dc = ce::CreateCompatibleDC(ce::HDC{});
+    const ce::HBITMAP canvas = ce::CreateCompatibleBitmap(ce::GetDC(ce::HWND{}), cx, cy);
+    const ce::HGDIOBJ old = ce::SelectObject(dc, canvas);
+    ce::PatBlt(dc, 0, 0, cx, cy, ce::WHITENESS);
+    const bool drawn = ce::ImageList_Draw(list, index, dc, 0, 0, ce::ILD_TRANSPARENT);
+    const ce::COLORREF centre = ce::GetPixel(dc, cx / 2, cy / 2);
+    ce::SelectObject(dc, old);
+    ce::DeleteObject(canvas);
+    ce::DeleteDC(dc);
+    return drawn ? centre : ce::CLR_NONE;
+}
+
+struct SystemIndexCase {
+    const char16_t* path;
+    const char16_t* type;
+    const char16_t* sameAs; // a path that shares the index, or null for one of its own
+};
+
+TEST_F(ShellFileInfoTest, TheSystemListGivesOneIndexPerKindOfIcon) {
+    WriteFile(u"\\My Documents\\readme.txt", "hello");
+    WriteFile(u"\\My Documents\\notes.txt", "hello");
+    WriteFile(u"\\My Documents\\photo.bmp", "BM");
+    InstallImage(u"\\Windows\\iconic.exe", "iconic");
+    WriteFile(u"\\Windows\\Start Menu\\Programs\\Iconic.lnk", ce::ShortcutText(u"\\Windows\\iconic.exe", u""));
+    std::filesystem::create_directories(HostPath(u"\\Storage Card"));
+    const std::array cases = {
+        SystemIndexCase{u"\\Windows", u"Folder", u"\\My Documents"},
+        SystemIndexCase{u"\\", u"Folder", u"\\Windows"},
+        SystemIndexCase{u"\\Storage Card", u"Removable Storage", nullptr},
+        SystemIndexCase{u"\\Windows\\Storage Card", u"Folder", nullptr}, // only the root's is a card
+        SystemIndexCase{u"\\My Documents\\readme.txt", u"TXT File", u"\\My Documents\\notes.txt"},
+        SystemIndexCase{u"\\My Documents\\photo.bmp", u"BMP File", nullptr},
+        SystemIndexCase{u"\\Windows\\iconic.exe", u"Application", u"\\Windows\\Start Menu\\Programs\\Iconic.lnk"},
+    };
+    std::filesystem::create_directories(HostPath(u"\\Windows\\Storage Card"));
+    ce::Device::HostScope scope(device());
+    auto indexOf = [](const char16_t* path, ce::UINT size, ce::HIMAGELIST* list = nullptr, ce::SHFILEINFO* out = nullptr) {
+        ce::SHFILEINFO info;
+        const auto answer = ce::SHGetFileInfo(path, 0, &info, sizeof info, ce::SHGFI_SYSICONINDEX | ce::SHGFI_TYPENAME | size);
+        if (list)
+            *list = ce::HIMAGELIST{static_cast<std::uint32_t>(answer)};
+        if (out)
+            *out = info;
+        return answer ? info.iIcon : -2;
+    };
+    ce::HIMAGELIST small;
+    ce::HIMAGELIST large;
+    indexOf(u"\\Windows", ce::SHGFI_SMALLICON, &small);
+    indexOf(u"\\Windows", ce::SHGFI_LARGEICON, &large);
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(large);
+    EXPECT_NE(small, large);
+    std::vector<int> own;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ce::WideToUtf8(c.path));
+        ce::HIMAGELIST list;
+        ce::SHFILEINFO info;
+        const int index = indexOf(c.path, ce::SHGFI_SMALLICON, &list, &info);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(list, small) << "every path answers the one shared list";
+        EXPECT_EQ(std::u16string(info.szTypeName), c.type);
+        if (c.sameAs)
+            EXPECT_EQ(index, indexOf(c.sameAs, ce::SHGFI_SMALLICON));
+        else
+            own.push_back(index);
+    }
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(std::adjacent_find(own.begin(), own.end()), own.end()) << "icons of their own have indices of their own";
+    EXPECT_EQ(CentreOf(small, indexOf(u"\\Windows\\iconic.exe", ce::SHGFI_SMALLICON)), kOwnIconFace);
+
+    int cx = 0;
+    int cy = 0;
+    ASSERT_TRUE(ce::ImageList_GetIconSize(small, &cx, &cy));
+    EXPECT_EQ(cx, ce::SmallIconSize());
+    ASSERT_TRUE(ce::ImageList_GetIconSize(large, &cx, &cy));
+    EXPECT_EQ(cx, ce::LargeIconSize());
+
+    // A program that destroys the shared list breaks it for nobody.
+    const int count = ce::ImageList_GetImageCount(small);
+    EXPECT_FALSE(ce::ImageList_Destroy(small));
+    EXPECT_EQ(ce::ImageList_GetImageCount(small), count);
+    EXPECT_EQ(CentreOf(small, indexOf(u"\\Windows\\iconic.exe", ce::SHGFI_SMALLICON)), kOwnIconFace);
+
+    // A mount point the caller describes is a card too.
+    ce::SHFILEINFO info;
+    ASSERT_TRUE(ce::SHGetFileInfo(u"\\SD", ce::FILE_ATTRIBUTE_DIRECTORY | ce::FILE_ATTRIBUTE_TEMPORARY, &info, sizeof info,
+                                  ce::SHGFI_USEFILEATTRIBUTES | ce::SHGFI_TYPENAME | ce::SHGFI_SYSICONINDEX | ce::SHGFI_SMALLICON));
+    EXPECT_EQ(std::u16string(info.szTypeName), u"Removable Storage");
+    EXPECT_EQ(info.iIcon, indexOf(u"\\Storage Card", ce::SHGFI_SMALLICON));
 }
 
 TEST_F(ShellFileInfoTest, ShellFoldersHaveTheirPhonePaths) {
