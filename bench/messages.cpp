@@ -1,9 +1,12 @@
 // The costs of the window manager's message traffic: a SendMessage round trip between two threads,
 // and a PostMessage that the receiving thread takes with GetMessage. BM_FutexPingPong is the bound a
 // round trip is read against: two bare futex hand-offs between two threads, measured in the same run.
+// The round trip runs three ways: no window spied on, another window spied on (what the spy costs
+// every other window while it is on), and the receiver itself spied on.
 
 #include "platform/kernel/Device.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowLock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,15 +107,26 @@ void BM_FutexPingPong(benchmark::State& state) {
 }
 BENCHMARK(BM_FutexPingPong)->UseRealTime();
 
+enum SpyCase { kSpyOff, kSpyOnAnother, kSpyOnReceiver };
+
 void BM_SendMessageRoundTrip(benchmark::State& state) {
     ce::Device device(ce::Device::Options{BenchRoot(), ce::ClockMode::Real, std::nullopt});
     ce::Device::HostScope scope(device);
     Receiver receiver(device);
+    ce::WNDCLASS wc;
+    wc.lpszClassName = u"BenchBystander";
+    wc.lpfnWndProc = ce::DefWindowProc;
+    ce::RegisterClass(&wc);
+    const ce::HWND bystander =
+        ce::CreateWindowEx(0, u"BenchBystander", u"", 0, 0, 0, 1, 1, ce::HWND{}, ce::HMENU{}, ce::HINSTANCE{}, nullptr);
+    if (state.range(0) != kSpyOff)
+        ce::WindowLock(device)->spy.Start(state.range(0) == kSpyOnAnother ? bystander : receiver.hwnd,
+                                          ce::SpyScope::WithDescendants, {});
     ce::WPARAM n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(n = static_cast<ce::WPARAM>(ce::SendMessage(receiver.hwnd, WM_BENCH, n, 0)));
 }
-BENCHMARK(BM_SendMessageRoundTrip)->UseRealTime();
+BENCHMARK(BM_SendMessageRoundTrip)->Arg(kSpyOff)->Arg(kSpyOnAnother)->Arg(kSpyOnReceiver)->UseRealTime();
 
 void BM_PostThenGetMessage(benchmark::State& state) {
     ce::Device device(ce::Device::Options{BenchRoot(), ce::ClockMode::Real, std::nullopt});

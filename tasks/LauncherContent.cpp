@@ -2,14 +2,13 @@
 
 #include "tasks/AppletTarget.h"
 #include "tasks/DisplayName.h"
+#include "tasks/FileSearch.h"
 #include "tasks/ItemIcons.h"
 
-#include "platform/kernel/FileApi.h"
 #include "platform/shell/ControlPanel.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/user/Module.h"
 
-#include <algorithm>
 #include <array>
 
 namespace taskwarden {
@@ -39,77 +38,69 @@ std::u16string EscapeAmpersands(std::u16string_view name) {
     return escaped;
 }
 
-// Finding files, closed with its scope.
-class FileSearch {
-public:
-    explicit FileSearch(const std::u16string& pattern) : m_find(ce::FindFirstFile(pattern.c_str(), &m_data)) {}
-    ~FileSearch() {
-        if (found_any())
-            ce::FindClose(m_find);
+void WalkFolder(const std::u16string& folder, StartMenuDepth depth, const std::function<void(const StartMenuEntry&)>& take) {
+    FileSearch search(folder + u"\\*");
+    for (bool more = search.found_any(); more; more = search.Next()) {
+        const std::u16string name = search.data().cFileName;
+        const std::u16string path = folder + u'\\' + name;
+        if (search.data().dwFileAttributes & ce::FILE_ATTRIBUTE_DIRECTORY) {
+            if (name == u"." || name == u"..")
+                continue;
+            if (depth == StartMenuDepth::Recursive)
+                WalkFolder(path, depth, take);
+            else
+                take({path, name, EntryKind::Folder});
+        } else if (Lower(path).find(kShortcutExtension) != std::u16string::npos) {
+            take({path, name, EntryKind::Shortcut});
+        }
     }
-    FileSearch(const FileSearch&) = delete;
-    FileSearch& operator=(const FileSearch&) = delete;
-    bool found_any() const { return m_find != ce::INVALID_HANDLE_VALUE && static_cast<bool>(m_find); }
-    const ce::WIN32_FIND_DATA& data() const { return m_data; }
-    bool Next() { return ce::FindNextFile(m_find, &m_data) != ce::FALSE; }
+}
+
+// A loaded library that is freed with its scope; CPL_EXIT is never sent, as the Control Panel's own
+// listing does not send it either.
+class AppletLibrary {
+public:
+    explicit AppletLibrary(const std::u16string& name) : m_module(ce::LoadLibrary(name.c_str())) {
+        if (m_module)
+            m_entry = reinterpret_cast<ce::APPLET_PROC>(ce::GetProcAddress(m_module, ce::kAppletEntryName));
+    }
+    ~AppletLibrary() {
+        if (m_module)
+            ce::FreeLibrary(m_module);
+    }
+    AppletLibrary(const AppletLibrary&) = delete;
+    AppletLibrary& operator=(const AppletLibrary&) = delete;
+    ce::APPLET_PROC entry() const { return m_entry; }
 
 private:
-    ce::WIN32_FIND_DATA m_data{};
-    ce::HANDLE m_find;
+    ce::HMODULE m_module;
+    ce::APPLET_PROC m_entry = nullptr;
 };
 
 } // namespace
 
-void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HDC screen) {
-    std::array<char16_t, 260> folder{};
+bool ScanStartMenu(StartMenuDepth depth, const std::function<void(const StartMenuEntry&)>& take) {
+    std::array<char16_t, ce::MAX_PATH> folder{};
     if (!ce::SHGetSpecialFolderPath(ce::HWND{}, folder.data(), ce::CSIDL_PROGRAMS, ce::TRUE))
-        return;
-    const std::u16string base = folder.data();
-    FileSearch search(base + u"\\*");
-    if (!search.found_any())
-        return;
-    const int size = skin.S(kIconUnits);
-    do {
-        const std::u16string name = search.data().cFileName;
-        const std::u16string path = base + u'\\' + name;
-        GridItem item;
-        if (search.data().dwFileAttributes & ce::FILE_ATTRIBUTE_DIRECTORY) {
-            if (name == u"." || name == u"..")
-                continue;
-            item.name = name;
-            item.kind = ItemKind::Folder;
-        } else if (Lower(path).find(kShortcutExtension) != std::u16string::npos) {
-            item.name = DisplayName(path);
-            item.kind = ItemKind::Program;
-        } else {
-            continue;
-        }
-        item.target = path;
-        item.icon = IconImage(ResolveItemIcon(path, ShellIcon::Large), size, size, screen);
-        items.push_back(std::move(item));
-    } while (search.Next());
+        return false;
+    folder.back() = u'\0';
+    WalkFolder(folder.data(), depth, take);
+    return true;
 }
 
-void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND parent, ce::HDC screen) {
+AppletScan ScanControlPanel(ce::HWND parent, const std::function<void(const AppletEntry&)>& take) {
     FileSearch search(kAppletPattern);
     if (!search.found_any())
-        return;
-    const int size = skin.S(kIconUnits);
+        return AppletScan::NoLibraries;
     do {
         const std::u16string library = search.data().cFileName;
-        const ce::HMODULE module = ce::LoadLibrary(library.c_str());
-        if (!module)
+        const AppletLibrary loaded(library);
+        const ce::APPLET_PROC entry = loaded.entry();
+        if (!entry)
             continue;
-        const auto entry = reinterpret_cast<ce::APPLET_PROC>(ce::GetProcAddress(module, ce::kAppletEntryName));
-        if (!entry) {
-            ce::FreeLibrary(module);
-            continue;
-        }
         // A library that refuses to start ends the scan: the Control Panel itself stops there too.
-        if (entry(parent, ce::CPL_INIT, 0, 0) == 0) {
-            ce::FreeLibrary(module);
-            return;
-        }
+        if (entry(parent, ce::CPL_INIT, 0, 0) == 0)
+            return AppletScan::Scanned;
         const ce::LONG count = entry(parent, ce::CPL_GETCOUNT, 0, 0);
         std::u16string previous;
         for (ce::LONG i = 0; i < count; ++i) {
@@ -119,17 +110,36 @@ void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, c
             const std::u16string name = info.szName;
             if (name.empty() || name == previous)
                 continue;
-            GridItem item;
-            item.name = EscapeAmpersands(name);
-            item.target = AppletTarget{name, static_cast<int>(i), library}.Format();
-            item.kind = ItemKind::Applet;
-            item.typeCode = 1;
-            item.icon = IconImage(info.hIcon, size, size, screen);
-            items.push_back(std::move(item));
+            take({name, static_cast<int>(i), library, info.hIcon});
             previous = name;
         }
-        ce::FreeLibrary(module);
     } while (search.Next());
+    return AppletScan::Scanned;
+}
+
+void LoadProgramItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HDC screen) {
+    const int size = skin.S(kIconUnits);
+    ScanStartMenu(StartMenuDepth::OneLevel, [&](const StartMenuEntry& entry) {
+        GridItem item;
+        item.name = entry.kind == EntryKind::Folder ? entry.name : DisplayName(entry.path);
+        item.kind = entry.kind == EntryKind::Folder ? ItemKind::Folder : ItemKind::Program;
+        item.target = entry.path;
+        item.icon = IconImage(ResolveItemIcon(entry.path, ShellIcon::Large), size, size, screen);
+        items.push_back(std::move(item));
+    });
+}
+
+void LoadControlPanelItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND parent, ce::HDC screen) {
+    const int size = skin.S(kIconUnits);
+    ScanControlPanel(parent, [&](const AppletEntry& applet) {
+        GridItem item;
+        item.name = EscapeAmpersands(applet.name);
+        item.target = AppletTarget{applet.name, applet.index, applet.library}.Format();
+        item.kind = ItemKind::Applet;
+        item.typeCode = 1;
+        item.icon = IconImage(applet.icon, size, size, screen);
+        items.push_back(std::move(item));
+    });
 }
 
 } // namespace taskwarden

@@ -30,6 +30,13 @@ inline constexpr int IDI_MAIN = 128;
 // The settings sheet and its soft keys (OK).
 inline constexpr int IDD_SETTINGS_SHEET = 131;
 inline constexpr int IDR_SHEET_SOFTKEYS = 131;
+// The skinned message box (no caption, no controls) and the hard-button dialog with its soft keys
+// "Done" and "Cancel".
+inline constexpr int IDD_SKIN_MESSAGE_BOX = 139;
+inline constexpr int IDD_HARD_BUTTON = 141;
+inline constexpr int IDR_HARD_BUTTON_SOFTKEYS = 141;
+inline constexpr ce::UINT IDM_HARD_BUTTON_DONE = 32771;
+inline constexpr ce::UINT IDM_HARD_BUTTON_CANCEL = 32774;
 
 // Child windows of the main window.
 inline constexpr ce::UINT IDC_BAR = 2000;
@@ -49,5 +56,21 @@ inline constexpr const char16_t* kExceptFile = u"Except.data";
 inline constexpr const char16_t* kHomeAppFile = u"TaskHomeApp.dat";
 inline constexpr const char16_t* kInterfacesFolder = u"interfaces\\";
 inline constexpr const char16_t* kSkinIndexFile = u"Default.inf";
+
+// The item chooser and the folder dialog: their templates, controls and the chooser's fill timer.
+// Both take the main window's soft keys (menu 130) relabelled "Done" and "Cancel".
+inline constexpr int IDD_ITEM_TYPE = 132;
+inline constexpr int IDD_FOLDER = 140;
+inline constexpr ce::UINT IDM_CHOOSER_DONE = IDM_LEFT_SOFTKEY;
+inline constexpr ce::UINT IDM_CHOOSER_CANCEL = IDM_RIGHT_SOFTKEY;
+inline constexpr int IDC_FOLDER_TREE = 1003;
+inline constexpr int IDC_TYPE_COMBO = 1004;
+inline constexpr int IDC_ITEM_LIST = 1005;
+inline constexpr int IDC_TYPE_LABEL = 1008;
+inline constexpr ce::UINT TIMER_CHOOSER_FILL = 2; // one-shot: the first fill, once the dialog shows
+inline constexpr ce::UINT TIMER_CHOOSER_FILL_MS = 30;
+// The chooser's last type (0 Programs, 1 Settings, 2 Files), under HKEY_CURRENT_USER.
+inline constexpr const char16_t* kTaskwardenKey = u"Software\\Halvora\\Travona\\Taskwarden";
+inline constexpr const char16_t* kTypeAddItemValue = u"TypeAddItem";
 
 } // namespace taskwarden

@@ -48,10 +48,16 @@ std::optional<ce::DWORD> ParseCount(std::string_view text) {
 }
 
 std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text) {
-    unsigned y, mo, d, h, mi, s;
+    unsigned y, mo, d, h, mi, s, ms = 0;
     char extra;
     const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &extra) != 6)
+    // Milliseconds are optional, three digits after a point: a recorded session sets the clock to them.
+    const bool whole = std::sscanf(copy.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &extra) == 6;
+    int used = 0;
+    const bool withMs = !whole && copy.size() == 23 && copy[19] == '.' &&
+                        std::sscanf(copy.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u.%3u%n", &y, &mo, &d, &h, &mi, &s, &ms, &used) == 7 &&
+                        used == 23;
+    if (!whole && !withMs)
         return std::nullopt;
     ce::SYSTEMTIME st;
     st.wYear = static_cast<ce::WORD>(y);
@@ -60,6 +66,7 @@ std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text) {
     st.wHour = static_cast<ce::WORD>(h);
     st.wMinute = static_cast<ce::WORD>(mi);
     st.wSecond = static_cast<ce::WORD>(s);
+    st.wMilliseconds = static_cast<ce::WORD>(ms);
     if (!ce::IsValidSystemTime(st))
         return std::nullopt;
     return ce::MsToSystemTime(ce::SystemTimeToMs(st));
@@ -72,10 +79,33 @@ std::string FormatIsoTime(const ce::SYSTEMTIME& t) {
     return buffer;
 }
 
-std::string WindowListing(ce::Device& device) {
-    std::map<ce::DWORD, std::string> exeNames;
+namespace {
+
+std::map<ce::DWORD, std::string> ExeNames(ce::Device& device) {
+    std::map<ce::DWORD, std::string> names;
     for (const auto& process : device.Processes())
-        exeNames[process->id()] = Narrow(process->exe_name());
+        names[process->id()] = Narrow(process->exe_name());
+    return names;
+}
+
+void WriteWindowLine(std::ostream& out, const ce::WindowState& wm, const ce::Window& w,
+                     const std::map<ce::DWORD, std::string>& exeNames) {
+    const ce::RECT r = wm.ScreenRect(w.handle);
+    char handle[16];
+    std::snprintf(handle, sizeof handle, "0x%08X", w.handle.value);
+    std::string quoted;
+    for (char c : Narrow(w.title))
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    const auto exe = exeNames.find(w.process_id);
+    out << handle << ' ' << Narrow(w.window_class->name) << " \"" << quoted << "\" "
+        << (w.visible() ? "visible" : "hidden") << ' ' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom
+        << ' ' << (exe != exeNames.end() ? exe->second : "?") << '\n';
+}
+
+} // namespace
+
+std::string WindowListing(ce::Device& device) {
+    const auto exeNames = ExeNames(device);
     ce::WindowLock lock(device);
     const ce::WindowState& wm = *lock;
     std::ostringstream out;
@@ -83,22 +113,24 @@ std::string WindowListing(ce::Device& device) {
         const ce::Window* w = wm.Find(hwnd);
         if (!w)
             return;
-        const ce::RECT r = wm.ScreenRect(hwnd);
-        char handle[16];
-        std::snprintf(handle, sizeof handle, "0x%08X", hwnd.value);
-        std::string title = Narrow(w->title);
-        std::string quoted;
-        for (char c : title)
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << handle << ' ' << Narrow(w->window_class->name)
-            << " \"" << quoted << "\" " << (w->visible() ? "visible" : "hidden") << ' ' << r.left << ',' << r.top << ','
-            << r.right << ',' << r.bottom << ' ' << (exeNames.count(w->process_id) ? exeNames[w->process_id] : "?")
-            << '\n';
+        out << std::string(static_cast<std::size_t>(depth) * 2, ' ');
+        WriteWindowLine(out, wm, *w, exeNames);
         for (ce::HWND child : w->children)
             list(child, depth + 1);
     };
     for (ce::HWND top : wm.top_levels())
         list(top, 0);
+    return out.str();
+}
+
+std::string WindowLine(ce::Device& device, ce::HWND hwnd) {
+    const auto exeNames = ExeNames(device);
+    ce::WindowLock lock(device);
+    const ce::Window* w = lock->Find(hwnd);
+    if (!w)
+        return {};
+    std::ostringstream out;
+    WriteWindowLine(out, *lock, *w, exeNames);
     return out.str();
 }
 
@@ -186,7 +218,11 @@ ConsoleResult Console::Execute(const Args& args) {
     ce::Device::HostScope scope(device(), u"\\Windows\\console.exe");
     // The handler may register or replace commands; it runs from a copy of its own entry.
     const auto handler = command->handler;
-    return handler(*this, args);
+    const std::uint64_t began = device().clock().Ticks();
+    ConsoleResult result = handler(*this, args);
+    if (result.ok && m_recorder.recording())
+        m_recorder.Note(args, began);
+    return result;
 }
 
 void Console::RegisterBuiltins() {

@@ -3,6 +3,7 @@
 // A command is a list of words; its answer is text (one line per item), or an error sentence.
 
 #include "device/Phone.h"
+#include "device/console/SessionRecorder.h"
 
 #include <functional>
 #include <istream>
@@ -44,6 +45,8 @@ public:
     ce::Device& device() { return m_phone.device(); }
 
     Kind kind() const { return m_kind; }
+    // What `record` keeps: the commands run through this console while it records.
+    SessionRecorder& recorder() { return m_recorder; }
 
     ConsoleResult Execute(const Args& args);
     // Adds a command, or replaces the one of that name in its place in the table.
@@ -74,18 +77,21 @@ private:
     // In registration order: `help` lists the commands as the groups added them.
     std::vector<ConsoleCommand> m_commands;
     std::vector<StatusSource> m_status;
+    SessionRecorder m_recorder;
 };
 
 // Numbers as the console takes them: decimal or 0x hexadecimal.
 std::optional<long long> ParseNumber(std::string_view text);
 // A word of a command that must hold a count: 0 to 2^31-1.
 std::optional<ce::DWORD> ParseCount(std::string_view text);
-// "YYYY-MM-DDTHH:MM:SS".
+// "YYYY-MM-DDTHH:MM:SS", or with milliseconds "YYYY-MM-DDTHH:MM:SS.mmm".
 std::optional<ce::SYSTEMTIME> ParseIsoTime(std::string_view text);
 std::string FormatIsoTime(const ce::SYSTEMTIME& time);
 
 // The `windows` listing: top-level windows in z-order, each followed by its descendants indented.
 std::string WindowListing(ce::Device& device);
+// One window's line of that listing, without indent; empty when there is no such window.
+std::string WindowLine(ce::Device& device, ce::HWND hwnd);
 
 // Console commands that other modules of the emulator contribute.
 void RegisterExtensionCommands(Console& console);

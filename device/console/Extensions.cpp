@@ -12,9 +12,11 @@
 #include "device/console/NetworkCommands.h"
 #include "device/console/PhoneCommands.h"
 #include "device/console/ProgramCommands.h"
+#include "device/console/RecordCommands.h"
 #include "device/console/RunAtTimeCommands.h"
 #include "device/console/ScrollCommands.h"
 #include "device/console/SettingsCommands.h"
+#include "device/console/SpyCommands.h"
 #include "device/console/TelephonyCommands.h"
 #include "device/console/WeatherLineCommands.h"
 #include "device/console/WindowCommands.h"
@@ -38,6 +40,8 @@ void RegisterExtensionCommands(Console& console) {
     RegisterRunAtTimeCommands(console);
     RegisterWindowCommands(console);
     RegisterItemCommands(console);
+    RegisterSpyCommands(console);
+    RegisterRecordCommands(console);
     RegisterChargerStatus(console); // after the conditions: it appends to `status`
     RegisterSoundStatus(console);   // after `ac`, absent until a sound has played
 }

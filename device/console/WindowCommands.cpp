@@ -156,9 +156,25 @@ std::variant<MessageRequest, std::string> ParseMessage(const Console::Args& args
 
 } // namespace
 
+// The window a tap at a screen point would reach: the deepest shown window there.
+ConsoleResult WindowAt(Console& console, const Console::Args& args) {
+    const auto x = args.size() == 4 ? ParseNumber(args[2]) : std::nullopt;
+    const auto y = args.size() == 4 ? ParseNumber(args[3]) : std::nullopt;
+    const auto& settings = console.device().settings();
+    if (!x || !y || *x < 0 || *y < 0 || *x >= settings.screen_width || *y >= settings.screen_height)
+        return Fail("window at takes a point on the screen, from 0,0 to " + std::to_string(settings.screen_width - 1) +
+                    "," + std::to_string(settings.screen_height - 1) + ".");
+    const ce::HWND hwnd = ce::WindowFromPoint(ce::POINT{static_cast<ce::LONG>(*x), static_cast<ce::LONG>(*y)});
+    if (!hwnd)
+        return Ok();
+    return Ok(WindowLine(console.device(), hwnd));
+}
+
 ConsoleResult WindowCommand(Console& console, const Console::Args& args) {
     if (args.size() >= 2 && args[1] == "open")
         return OpenWindow(console, args);
+    if (args.size() >= 2 && args[1] == "at")
+        return WindowAt(console, args);
     return Fail("Usage: " + std::string(kUsage) + ".");
 }
 
@@ -184,7 +200,8 @@ ConsoleResult PostCommand(Console&, const Console::Args& args) {
 void RegisterWindowCommands(Console& console) {
     console.Register({"window", "window open CLASS TITLE [--exstyle NUMBER] [--exe NAME] [--keep]\nStarts a test "
                                 "window of that class and title in a program of its own and prints its handle; it logs "
-                                "what it receives to messages and ends on WM_CLOSE unless --keep.",
+                                "what it receives to messages and ends on WM_CLOSE unless --keep.\nwindow at X Y\nThe window under a "
+                                "screen point, as a line of windows.",
                       WindowCommand});
     console.Register({"send", "send WINDOW MSG WPARAM LPARAM\nSends a message and prints the result. WINDOW is a handle, "
                               "class:NAME or title:TEXT, the first match in windows order.",

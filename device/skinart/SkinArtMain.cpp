@@ -6,6 +6,7 @@
 // whole screens.
 
 #include "device/skinart/LockArt.h"
+#include "device/skinart/MessageBoxArt.h"
 #include "device/skinart/PackManifest.h"
 #include "device/skinart/Preview.h"
 #include "device/skinart/TaskArt.h"
@@ -109,6 +110,11 @@ int main(int argc, char** argv) {
             WritePack(out, "TaskGeneral" + suffix, art.General());
             WritePack(out, "TaskOption" + suffix, art.Option());
         }
+        // The task manager's message box: one pack of box pictures and one of icons, each holding both
+        // scales.
+        const MessageBoxArt boxArt(faces);
+        WritePack(out, "TaskMsgBox", boxArt.Box());
+        WritePack(out, "TaskMsgIcons", boxArt.Icons());
         for (const LockPack& pack : kLockPacks) {
             const SkinLayout upright = LayoutOf(source, pack.width, pack.height);
             const SkinLayout turned = LayoutOf(source, pack.height, pack.width);

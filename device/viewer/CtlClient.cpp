@@ -132,7 +132,19 @@ int RunCtl(const std::filesystem::path& root, const std::vector<std::string>& ar
         }
         return EXIT_OK;
     }
-    const auto answer = client.Execute(args, failure);
+    // A recording's script is written where `ctl` runs, as a shot is.
+    const bool recordToFile = args.size() == 3 && args[0] == "record" && args[1] == "stop";
+    const auto answer = client.Execute(recordToFile ? std::vector<std::string>{"record", "stop"} : args, failure);
+    if (answer && answer->ok && recordToFile) {
+        std::ofstream file(args[2], std::ios::binary | std::ios::trunc);
+        file << answer->text;
+        file.close();
+        if (!file) {
+            err << "travona ctl: cannot write " << args[2] << "; the recording was:\n" << answer->text;
+            return EXIT_FAILED;
+        }
+        return EXIT_OK;
+    }
     if (!answer) {
         err << "travona ctl: " << failure << "\n";
         return EXIT_FAILED;

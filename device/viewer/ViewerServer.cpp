@@ -68,6 +68,8 @@ std::optional<std::string> HostFileRefusal(const std::vector<std::string>& words
     const std::string word = Lower(words.front());
     if (word == "shot")
         return "shot writes a host file, which the viewer does not do; use `travona ctl shot FILE`.";
+    if (word == "record" && words.size() >= 3)
+        return "record stop FILE writes a host file, which the viewer does not do; record stop answers the script.";
     if (word == "contact" && words.size() >= CONTACT_WITH_PICTURE)
         return "contact add reads a host picture file, which the viewer does not do; add it in a script.";
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/ui/DataExchange.h"
 
 #include "platform/ui/Wnd.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/StandardControls.h"
 #include "platform/user/User.h"
 
@@ -56,9 +57,16 @@ HWND CDataExchange::PrepareEditCtrl(int id) {
     return control;
 }
 
-void CDataExchange::Fail() {
+void CDataExchange::Fail(const std::u16string& why) {
     m_failed = true;
-    MessageBeep(0);
+    const HWND dialog = m_pDlgWnd ? m_pDlgWnd->GetSafeHwnd() : HWND{};
+    if (why.empty()) {
+        MessageBeep(0);
+    } else {
+        std::u16string caption(static_cast<std::size_t>(GetWindowTextLength(dialog)) + 1, u'\0');
+        caption.resize(static_cast<std::size_t>(GetWindowText(dialog, caption.data(), static_cast<int>(caption.size()))));
+        MessageBox(dialog, why.c_str(), caption.empty() ? nullptr : caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
     if (!m_lastControl)
         return;
     SetFocus(m_lastControl);
@@ -98,7 +106,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
     if (const auto parsed = ParseInt(TextOf(control)))
         value = *parsed;
     else
-        dx->Fail();
+        dx->Fail(u"Please enter an integer.");
 }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
@@ -122,8 +130,12 @@ void DDV_MaxChars(CDataExchange* dx, const std::u16string& value, int maxChars) 
             SendMessage(control, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
         return;
     }
-    if (static_cast<int>(value.size()) > maxChars)
-        dx->Fail();
+    if (static_cast<int>(value.size()) > maxChars) {
+        std::u16string why = u"Please enter no more than ";
+        for (char c : std::to_string(maxChars))
+            why += static_cast<char16_t>(c);
+        dx->Fail(why + u" characters.");
+    }
 }
 
 } // namespace ce::ui

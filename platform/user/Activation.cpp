@@ -23,10 +23,7 @@ void Deliver(WindowState& wm, Guard& guard, HWND hwnd, UINT message, WPARAM wPar
     if (!w)
         return;
     if (w->thread == &CurrentThread()) {
-        WNDPROC proc = w->proc;
-        guard.unlock();
-        proc(hwnd, message, wParam, lParam);
-        guard.lock();
+        CallOnOwnThread(guard, wm, hwnd, message, wParam, lParam);
     } else if (w->thread) {
         Post(wm, *w->thread, MSG{hwnd, message, wParam, lParam, 0, {}});
     }

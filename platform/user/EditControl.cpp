@@ -158,6 +158,7 @@ bool EditControl::ReplaceSelection(std::u16string text, bool byUser) {
     std::u16string current = Text();
     const int start = SelectionStart();
     const int end = SelectionEnd();
+    const bool asked = !text.empty();
     const int kept = static_cast<int>(current.size()) - (end - start);
     int room = std::max(0, m_limit - kept);
     if (static_cast<int>(text.size()) > room) {
@@ -180,7 +181,8 @@ bool EditControl::ReplaceSelection(std::u16string text, bool byUser) {
                 controls::NotifyParent(m_hwnd, EN_MAXTEXT);
         }
     }
-    if (text.empty() && start == end)
+    // Typing that does not fit leaves the text as it was, selection and all.
+    if (text.empty() && (asked || start == end))
         return false;
     current.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
     Store(current);
@@ -197,6 +199,7 @@ void EditControl::OnChar(char16_t ch) {
     if (!IsWindowEnabled(m_hwnd) || ReadOnly())
         return;
     if (ch == VK_BACK) {
+        m_pendingHigh = 0;
         if (SelectionStart() == SelectionEnd()) {
             if (m_caret == 0)
                 return;
@@ -213,7 +216,19 @@ void EditControl::OnChar(char16_t ch) {
         MessageBeep(0);
         return;
     }
-    ReplaceSelection(std::u16string(1, ch), true);
+    // A character beyond the first plane comes as two halves; it goes in whole or not at all.
+    if (IsHighSurrogate(ch)) {
+        m_pendingHigh = ch;
+        return;
+    }
+    std::u16string typed(1, ch);
+    if (IsLowSurrogate(ch)) {
+        if (!m_pendingHigh)
+            return;
+        typed.insert(typed.begin(), m_pendingHigh);
+    }
+    m_pendingHigh = 0;
+    ReplaceSelection(typed, true);
 }
 
 void EditControl::OnKeyDown(UINT key) {

@@ -47,6 +47,7 @@ private:
     int m_scroll = 0; // pixels of text scrolled out at the left
     bool m_modified = false;
     bool m_focused = false;
+    char16_t m_pendingHigh = 0; // the first half of a character typed in two
 };
 
 } // namespace ce

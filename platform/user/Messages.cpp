@@ -37,6 +37,10 @@ void HandleSentMessages(Guard& guard, WindowState& wm, Thread& self) {
         q.sent.pop_front();
         const Window* w = wm.Find(sent->hwnd);
         WNDPROC proc = w ? w->proc : WNDPROC{};
+        const MessageSpy::Marks spied = w && wm.spy.active() ? wm.spy.Record(wm, wm.device().clock().Ticks(), sent->hwnd,
+                                                                              sent->message, sent->wParam, sent->lParam,
+                                                                              Delivery::Sent)
+                                                             : MessageSpy::Marks{};
         const bool wasInSend = q.in_send_message;
         q.in_send_message = true;
         guard.unlock();
@@ -54,6 +58,8 @@ void HandleSentMessages(Guard& guard, WindowState& wm, Thread& self) {
             throw;
         }
         guard.lock();
+        if (!spied.empty())
+            wm.spy.Answer(spied, result);
         q.in_send_message = wasInSend;
         sent->result = result;
         sent->done = true;
@@ -180,14 +186,25 @@ void Post(WindowState& wm, Thread& target, const MSG& msg, LPARAM extra) {
 
 namespace user_detail {
 
-LRESULT CallOnOwnThread(Guard& guard, WindowState& wm, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallOnOwnThread(Guard& guard, WindowState& wm, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                        Delivery delivery) {
     Window* w = wm.Find(hwnd);
     if (!w)
         return 0;
     WNDPROC proc = w->proc;
+    if (!wm.spy.active()) {
+        guard.unlock();
+        LRESULT r = proc ? proc(hwnd, message, wParam, lParam) : 0;
+        guard.lock();
+        return r;
+    }
+    const MessageSpy::Marks spied =
+        wm.spy.Record(wm, wm.device().clock().Ticks(), hwnd, message, wParam, lParam, delivery);
     guard.unlock();
     LRESULT r = proc ? proc(hwnd, message, wParam, lParam) : 0;
     guard.lock();
+    if (!spied.empty() && delivery == Delivery::Sent)
+        wm.spy.Answer(spied, r);
     return r;
 }
 
@@ -372,7 +389,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         guard.unlock();
         return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     }
-    return CallOnOwnThread(guard, wm, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return CallOnOwnThread(guard, wm, msg->hwnd, msg->message, msg->wParam, msg->lParam, Delivery::Posted);
 }
 
 BOOL InSendMessage() {

@@ -16,8 +16,10 @@ inline std::u16string Text(LPCWSTR s) { return s ? std::u16string(s) : std::u16s
 
 inline RECT ClientRectOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
 
-// Runs the window's procedure on the calling thread, which owns the window.
-LRESULT CallOnOwnThread(Guard& guard, WindowState& wm, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls the window's procedure on this, its own, thread, the lock let go meanwhile. `delivery` says
+// how the message came, for the spy: sent (its result logged) or taken from the queue.
+LRESULT CallOnOwnThread(Guard& guard, WindowState& wm, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                        Delivery delivery = Delivery::Sent);
 // Puts a message in the thread's posted queue and wakes it.
 void Post(WindowState& wm, Thread& target, const MSG& msg, LPARAM extra = 0);
 // A send on the caller's own thread, a post to another, so that it never waits on a busy program.

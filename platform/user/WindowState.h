@@ -4,6 +4,7 @@
 // only through a WindowLock, which holds that lock for as long as it lives.
 
 #include "platform/kernel/Device.h"
+#include "platform/user/MessageSpy.h"
 #include "platform/user/ThreadMessages.h"
 #include "platform/user/User.h"
 
@@ -155,6 +156,9 @@ public:
     std::vector<UINT> beeps;
     // The process that holds the game API's input mode, 0 for none.
     DWORD game_input_process = 0;
+
+    // What chosen windows received, for the console's `spy`.
+    MessageSpy spy;
 
 private:
     Device& m_device;

@@ -35,6 +35,7 @@ protected:
 
     void set_title_bar(TitleBar titleBar) { m_titleBar = titleBar; }
     void set_title_icon(int id) { m_titleIconId = id; }
+    void set_right_image(int id) { m_rightImageId = id; }
     void set_menu(ce::UINT id) { m_menuId = id; }
     const TaskSkin& skin() const { return m_skin; }
 

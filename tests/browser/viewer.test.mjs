@@ -15,12 +15,13 @@
 //   TRAVONA_BIN         the phone's program, when it is not where the build folder puts it
 //   TRAVONA_KNOB        the knob's drag in screen pixels, "X0,Y0,X1,Y1", for a skin of another size
 //   TRAVONA_SCREENSHOT  a PNG file to save the page into, showing the lock screen
+//   TRAVONA_SPY_SCREENSHOT  a PNG file to save the page into, showing the Spy panel streaming
 //   CHROMIUM            the browser to drive (default: chromium or chromium-browser on PATH)
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -70,10 +71,10 @@ let browser;
 let page;
 const pageErrors = [];
 
-function bootPhone() {
+function bootPhone(on = root) {
   const spec = PHONES[phoneKind];
   assert.ok(spec, `TRAVONA_PHONE must be one of ${Object.keys(PHONES).join(", ")}`);
-  const [built, ...args] = spec.command(root);
+  const [built, ...args] = spec.command(on);
   const program = process.env.TRAVONA_BIN || built;
   const child = spawn(program, args, { stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
@@ -95,13 +96,48 @@ function bootPhone() {
 
 // One console command through the page's own API, as the page sends it.
 async function command(...args) {
-  const response = await fetch(new URL("/api/command", address), {
+  return commandTo(address, ...args);
+}
+
+async function commandTo(url, ...args) {
+  const response = await fetch(new URL("/api/command", url), {
     method: "POST",
-    headers: { "X-Travona-Token": address.searchParams.get("token"), "Content-Type": "application/json" },
+    headers: { "X-Travona-Token": url.searchParams.get("token"), "Content-Type": "application/json" },
     body: JSON.stringify({ args }),
   });
   assert.equal(response.status, 200);
   return response.json();
+}
+
+async function stopPhone(child) {
+  if (!child || child.exitCode !== null) return;
+  const ended = new Promise((resolve) => child.once("exit", resolve));
+  child.kill("SIGTERM");
+  const timer = setTimeout(() => child.kill("SIGKILL"), EXIT_TIMEOUT_MS);
+  await ended;
+  clearTimeout(timer);
+}
+
+// The pixels of two PNG pictures as the browser decodes them: equal, or where they first differ.
+async function samePixels(onPage, first, second) {
+  return onPage.evaluate(async ([a, b]) => {
+    const pixels = async (base64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + base64;
+      await img.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const context = canvas.getContext("2d");
+      context.drawImage(img, 0, 0);
+      return { width: img.naturalWidth, height: img.naturalHeight, data: context.getImageData(0, 0, canvas.width, canvas.height).data };
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    if (x.width !== y.width || x.height !== y.height) return `sizes ${x.width}x${x.height} and ${y.width}x${y.height}`;
+    for (let i = 0; i < x.data.length; i++)
+      if (x.data[i] !== y.data[i]) return `pixel ${(i >> 2) % x.width},${Math.floor((i >> 2) / x.width)} differs`;
+    return "same";
+  }, [first.toString("base64"), second.toString("base64")]);
 }
 
 // The lock window is the top-level window of Lockveil.exe (`windows` lists top levels unindented,
@@ -187,13 +223,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  if (phone && phone.exitCode === null) {
-    const ended = new Promise((resolve) => phone.once("exit", resolve));
-    phone.kill("SIGTERM");
-    const timer = setTimeout(() => phone.kill("SIGKILL"), EXIT_TIMEOUT_MS);
-    await ended;
-    clearTimeout(timer);
-  }
+  await stopPhone(phone);
   if (root) rmSync(root, { recursive: true, force: true });
 });
 
@@ -413,6 +443,104 @@ test("the console panel runs typed lines and tells a refusal from an answer",
       '\u2717 Unknown console command "frobnicate"; help lists them.',
       "\u2717 A quoted argument is not closed.",
     ]);
+  });
+
+test("the Spy panel streams a window's messages, filters, pauses and names the window under the pointer",
+  { skip: phoneKind === "fake" && "the fake phone has no windows" }, async () => {
+    await page.locator('[data-tab="windows"]').click();
+    // The lock screen is shown (the suspend test brought it back): its window repaints on a new battery
+    // level.
+    const lock = page.locator("#windows-table tbody tr", { hasText: "Lockveil.exe" }).first();
+    const handle = (await lock.locator("td").first().textContent()).trim();
+    await lock.getByRole("button", { name: "Spy" }).click();
+    assert.equal(await page.locator("#panel-spy").isHidden(), false, "the Spy panel is not shown");
+    const box0 = await page.locator("#screen").boundingBox();
+    const size0 = await shownScreen();
+    // Its messages stream in, newest last.
+    const rows = page.locator("#spy-table tbody tr");
+    const level = 40 + Math.floor(Math.random() * 20);
+    assert.ok((await command("battery", String(level))).ok);
+    await until(async () => (await rows.allTextContents()).some((t) => t.includes("WM_PAINT")), "WM_PAINT streams in");
+    await page.locator("#spy-filter").fill("wm_paint");
+    const shown = await rows.evaluateAll((all) => all.filter((r) => !r.hidden).map((r) => r.cells[3].textContent));
+    assert.ok(shown.length > 0 && shown.every((name) => name === "WM_PAINT"), shown.join(","));
+    if (process.env.TRAVONA_SPY_SCREENSHOT) {
+      await page.locator("#spy-filter").fill("");
+      await page.mouse.move(box0.x + (100.5 * box0.width) / size0.width, box0.y + (150.5 * box0.height) / size0.height);
+      await until(async () => (await page.locator("#spy-hover").textContent()).includes(handle), "the hover line shows");
+      await page.screenshot({ path: process.env.TRAVONA_SPY_SCREENSHOT });
+      await page.locator("#spy-filter").fill("wm_paint");
+    }
+    await page.locator("#spy-pause").click();
+    const paused = await rows.count();
+    assert.ok((await command("battery", String(level + 1))).ok);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal(await rows.count(), paused, "rows came in while paused");
+    await page.locator("#spy-pause").click();
+    await until(async () => (await rows.count()) > paused, "resumed, the new messages come");
+    await page.locator("#spy-clear").click();
+    await until(async () => (await rows.count()) === 0, "the log is cleared");
+    await page.locator("#spy-filter").fill("");
+    // Hovering the lock screen names its window.
+    const box = await page.locator("#screen").boundingBox();
+    const size = await shownScreen();
+    await page.mouse.move(box.x + (100.5 * box.width) / size.width, box.y + (100.5 * box.height) / size.height);
+    await until(async () => (await page.locator("#spy-hover").textContent()).includes(handle), "the hovered window is named");
+    assert.ok((await command("spy", "off", handle)).ok);
+  });
+
+test("a session recorded in the page replays with travona script to the last live frame",
+  { skip: phoneKind !== "travona" && "recording needs the real phone" }, async () => {
+    const liveRoot = mkdtempSync(path.join(tmpdir(), "travona-record-"));
+    const replayRoot = mkdtempSync(path.join(tmpdir(), "travona-replay-"));
+    const { child, url } = await bootPhone(liveRoot);
+    const live = await browser.newPage({ viewport: VIEWPORT, acceptDownloads: true });
+    live.on("pageerror", (error) => pageErrors.push(error));
+    try {
+      await live.goto(url.href);
+      await live.waitForFunction(() => document.getElementById("screen").naturalWidth > 0, null,
+        { timeout: CHANGE_TIMEOUT_MS });
+      const liveStatus = async (pattern) => pattern.test((await commandTo(url, "status")).text);
+      await live.locator("#record").click();
+      await until(async () => (await commandTo(url, "record")).text === "on\n", "the recording is on");
+      // Unlock by dragging the knob.
+      const box = await live.locator("#screen").boundingBox();
+      const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 240, box.y + ((y + 0.5) * box.height) / 320];
+      await live.mouse.move(...at(knob[0], knob[1]));
+      await live.mouse.down();
+      await live.mouse.move(...at(knob[2], knob[3]), { steps: DRAG_STEPS });
+      await live.mouse.up();
+      // A call rings from the controls and Talk answers it.
+      await live.locator("#call-form").getByRole("button", { name: "Incoming call" }).click();
+      await until(() => liveStatus(/^call ringing$/m), "the call rings");
+      await live.locator('button[data-vk="0x72"]').click();
+      await until(() => liveStatus(/^call connected$/m), "Talk answered the call");
+      await live.locator("#rotate").click();
+      await live.waitForFunction(() => document.getElementById("screen").naturalWidth === 320, null,
+        { timeout: CHANGE_TIMEOUT_MS });
+      await commandTo(url, "idle");
+      const [download] = await Promise.all([live.waitForEvent("download"), live.locator("#record").click()]);
+      const screen = await fetch(new URL("/api/screen", url), { headers: { "X-Travona-Token": url.searchParams.get("token") } });
+      const lastLiveFrame = Buffer.from(await screen.arrayBuffer());
+      assert.match(download.suggestedFilename(), /^travona-session-.*\.txt$/);
+      const recorded = readFileSync(await download.path(), "utf8");
+      assert.match(recorded, /^boot 240x320$/m);
+      assert.match(recorded, /^down \d+ \d+$/m);
+      assert.match(recorded, /^key 0x72$/m);
+      assert.match(recorded, /^rotate 320x240$/m);
+      const scriptFile = path.join(replayRoot, "session.txt");
+      const shotFile = path.join(replayRoot, "replay.png");
+      writeFileSync(scriptFile, recorded + `shot ${shotFile}\n`);
+      const replay = spawnSync(path.join(buildDir, "device", "travona"), ["script", "--root", path.join(replayRoot, "phone"), scriptFile],
+        { encoding: "utf8", timeout: 120000 });
+      assert.equal(replay.status, 0, replay.stderr);
+      assert.equal(await samePixels(live, lastLiveFrame, readFileSync(shotFile)), "same");
+    } finally {
+      await live.close();
+      await stopPhone(child);
+      rmSync(liveRoot, { recursive: true, force: true });
+      rmSync(replayRoot, { recursive: true, force: true });
+    }
   });
 
 test("requests without the token or from elsewhere are refused", async () => {

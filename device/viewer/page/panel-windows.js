@@ -1,9 +1,11 @@
 // The Windows panel: the `windows` listing as a table, children indented, hidden windows greyed.
 
-import { $, run, cell } from "./phone.js?token=__TRAVONA_TOKEN__";
+import { $, run, cell, button } from "./phone.js?token=__TRAVONA_TOKEN__";
+import { spyOn } from "./panel-spy.js?token=__TRAVONA_TOKEN__";
 import { onTabShown, follow } from "./tabs.js?token=__TRAVONA_TOKEN__";
 
 const HEAD = ["Window", "Class", "Title", "Shown", "Rectangle", "Process"];
+const COLUMNS = HEAD.length + 1; // and the Spy button
 
 async function refreshWindows() {
   // Each line read as console words by the server: handle, class, quoted title, shown, rectangle,
@@ -13,7 +15,7 @@ async function refreshWindows() {
   const table = $("windows-table");
   table.tHead.replaceChildren();
   const headRow = table.tHead.insertRow();
-  HEAD.forEach((name) => {
+  [...HEAD, ""].forEach((name) => {
     const th = document.createElement("th");
     th.textContent = name;
     headRow.appendChild(th);
@@ -26,9 +28,11 @@ async function refreshWindows() {
     if (words.length === HEAD.length) {
       cell(row, "\u00a0".repeat(indent) + words[0]);
       words.slice(1).forEach((word) => cell(row, word));
+      const spy = cell(row, "");
+      spy.appendChild(button("Spy", () => spyOn(words[0]), "small"));
       if (words[3] === "hidden") row.className = "hidden-window";
     } else {
-      cell(row, words.join(" ")).colSpan = HEAD.length;
+      cell(row, words.join(" ")).colSpan = COLUMNS;
     }
   }
 }

@@ -120,6 +120,13 @@ function toScreen(event) {
   return [Math.min(Math.max(x, 0), size.width - 1), Math.min(Math.max(y, 0), size.height - 1)];
 }
 
+const hoverListeners = [];
+
+// `listener([x, y])` while the pointer moves over the screen without pressing.
+export function onScreenHover(listener) {
+  hoverListeners.push(listener);
+}
+
 function setUpStylus() {
   let activePointer = null;
   let pendingMove = null; // the newest position of a move that has not gone yet
@@ -133,6 +140,10 @@ function setUpStylus() {
     run(["down", ...toScreen(event)], { quiet: true });
   });
   screen.addEventListener("pointermove", (event) => {
+    if (activePointer === null && size.width) {
+      const point = toScreen(event);
+      hoverListeners.forEach((listener) => listener(point));
+    }
     if (event.pointerId !== activePointer) return;
     const point = toScreen(event);
     if (pendingMove) {
@@ -196,6 +207,38 @@ async function saveScreenshot() {
   showAnswer("screenshot", { ok: true, text: "saved as " + name });
 }
 
+// Record: what is done to the phone from now on becomes a console script, offered for download when
+// the recording stops.
+async function toggleRecording() {
+  const button = $("record");
+  if (button.getAttribute("aria-pressed") !== "true") {
+    const answer = await run(["record", "start"]);
+    if (answer.ok) {
+      button.setAttribute("aria-pressed", "true");
+      button.textContent = "Stop recording";
+    }
+    return;
+  }
+  const answer = await run(["record", "stop"], { quiet: true });
+  button.setAttribute("aria-pressed", "false");
+  button.textContent = "Record session";
+  if (!answer.ok) {
+    showAnswer("record stop", answer);
+    return;
+  }
+  const clock = await run(["clock"], { quiet: true });
+  const time = clock.ok ? clock.text.trim().replace(/:/g, "-") : "unknown-time";
+  const name = "travona-session-" + time + ".txt";
+  const link = $("record-download");
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([answer.text], { type: "text/plain" }));
+  link.download = name;
+  link.hidden = false;
+  link.textContent = "Download " + name;
+  link.click();
+  showAnswer("record stop", { ok: true, text: "the session is " + name + "; travona script " + name + " replays it" });
+}
+
 export function setUpScreen() {
   setUpStylus();
   setUpKeys();
@@ -207,4 +250,5 @@ export function setUpScreen() {
     if (size.width) run(["rotate", size.height + "x" + size.width]);
   });
   $("screenshot").addEventListener("click", saveScreenshot);
+  $("record").addEventListener("click", toggleRecording);
 }
