@@ -5,20 +5,11 @@
 // copies. WindowPaint is the full paint through a real window's DC, as the program paints: releasing
 // the DC hands the frame over to the window's front surface, and that copy counts too.
 
-#include "lock/BackBuffer.h"
-#include "lock/CallPanel.h"
-#include "lock/DisplaySettings.h"
 #include "lock/Elements.h"
-#include "lock/LockPainter.h"
-#include "lock/LockSkin.h"
-#include "lock/MessagePanel.h"
-#include "lock/NextAppointment.h"
-#include "lock/Slider.h"
-#include "lock/StatusValues.h"
-#include "lock/WeatherLine.h"
-#include "shared/WeatherContract.h"
-#include "support/RegistryKey.h"
 #include "support/ScreenLayout.h"
+#include "tests/common/LockPaintingParts.h"
+#include "tests/common/SkinnedDevice.h"
+#include "tests/common/TempRoot.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
@@ -27,59 +18,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char16_t* kProgramFolder = u"\\Program Files\\Travona\\";
-constexpr const char* kHostInterfaces = "Program Files/Travona/interfaces";
-
-class TempRoot {
-public:
-    TempRoot() {
-        std::random_device seed;
-        do
-            m_path = fs::temp_directory_path() / ("travona-bench-" + std::to_string(seed()));
-        while (!fs::create_directory(m_path));
-    }
-    ~TempRoot() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// The default skin installed where Lockveil finds it.
-void InstallSkin(const fs::path& filesRoot) {
-    const fs::path interfaces = filesRoot / kHostInterfaces;
-    fs::create_directories(interfaces);
-    for (const fs::path& from : {fs::path(TRAVONA_DATA_DIR) / "skin", fs::path(TRAVONA_SKIN_DIR)})
-        for (const auto& entry : fs::directory_iterator(from))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), interfaces / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-}
+using travona::testing::LockPaintingParts;
 
 // The lock screen's painting parts on a device of one screen size, with a window-sized surface to
 // blit to. What a host scope makes goes with the scope, so the scene keeps one for its whole life.
 class LockScene {
 public:
     LockScene(int width, int height)
-        : m_device(MakeDevice(m_root.path(), width, height)),
+        : m_device(travona::testing::MakeSkinnedDevice(m_root.path(), width, height)),
           m_scope(std::make_unique<ce::Device::HostScope>(*m_device)) {
-        m_parts = std::make_unique<Parts>(support::StartupScaleFactor());
+        m_parts = std::make_unique<LockPaintingParts>(support::StartupScaleFactor(), travona::testing::WeatherValues{});
         m_width = width;
         m_height = height;
         m_screen = std::make_shared<ce::Surface>(width, height);
@@ -130,51 +85,10 @@ public:
     }
 
 private:
-    static std::unique_ptr<ce::Device> MakeDevice(const fs::path& root, int width, int height) {
-        auto device =
-            std::make_unique<ce::Device>(ce::Device::Options{root, ce::ClockMode::Manual, std::nullopt});
-        device->settings().screen_width = width;
-        device->settings().screen_height = height;
-        InstallSkin(device->files_root());
-        return device;
-    }
-
-    struct Parts {
-        explicit Parts(int scale)
-            : skin(kProgramFolder, scale), callPanel(skin, calls, log), messagePanel(skin, status, log),
-              appointment(skin), weather(skin), slider(skin),
-              painter(skin, status, settings,
-                      lockveil::PaintParts{callPanel, messagePanel, appointment, weather, slider}) {
-            skin.LoadElements();
-            skin.LoadImages();
-            status.RefreshAll();
-            settings.Refresh();
-            // The weather line of a fresh phone, with its icon.
-            const support::RegistryKey weatherValues(travona::kLumideskWeatherKey);
-            weatherValues.WriteDword(travona::kIdIconValue, 2);
-            weatherValues.WriteDword(travona::kMinValue, 12);
-            weatherValues.WriteDword(travona::kMaxValue, 21);
-            weather.Refresh();
-            status.set_battery(85);
-        }
-        lockveil::LockSkin skin;
-        lockveil::StatusValues status;
-        lockveil::DisplaySettings settings;
-        lockveil::DiagnosticLog log;
-        lockveil::CallMonitor calls;
-        lockveil::CallPanel callPanel;
-        lockveil::MessagePanel messagePanel;
-        lockveil::NextAppointment appointment;
-        lockveil::WeatherLine weather;
-        lockveil::Slider slider;
-        lockveil::LockPainter painter;
-        lockveil::BackBuffer back;
-    };
-
-    TempRoot m_root;
+    travona::testing::TempRoot m_root;
     std::unique_ptr<ce::Device> m_device;
     std::unique_ptr<ce::Device::HostScope> m_scope;
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<LockPaintingParts> m_parts;
     int m_width = 0;
     int m_height = 0;
     int m_step = 0;

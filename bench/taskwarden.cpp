@@ -1,11 +1,14 @@
 // Taskwarden's two busiest paints at 480x640 with the default skin: showing the Tasks view with 40
 // listed windows (enumeration, items, icons, layout and the paint), and one frame of a page flip of
-// the grid, each against copying a full frame in the same run. A flip frame should cost no more than
-// three frame copies.
+// the grid, each against copying a full frame in the same run. Showing the view should cost no more
+// than 100 frame copies, a flip frame no more than three. The forty windows belong to one program,
+// as a program with many documents open gives them, so their icon is made once per showing.
 
 #include "tasks/IconGridView.h"
 #include "tasks/TaskwardenIds.h"
 #include "tasks/skin/TaskSkin.h"
+#include "tests/common/SkinnedDevice.h"
+#include "tests/common/TempRoot.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
@@ -17,7 +20,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char16_t* kProgramFolder = u"\\Program Files\\Travona\\";
-constexpr const char* kHostInterfaces = "Program Files/Travona/interfaces";
 constexpr int kWidth = 480, kHeight = 640, kScale = 2;
 constexpr int kListedWindows = 40;
 constexpr int kHomeLines = 19; // with Taskwarden's own item, three pages of nine
@@ -34,42 +34,18 @@ constexpr int kViewHeight = 420;
 // A flip across 480 pixels in steps of 30 composes 17 frames.
 constexpr int kFlipFrames = 17;
 
-class TempRoot {
-public:
-    TempRoot() {
-        std::random_device seed;
-        do
-            m_path = fs::temp_directory_path() / ("travona-bench-" + std::to_string(seed()));
-        while (!fs::create_directory(m_path));
-    }
-    ~TempRoot() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-void InstallSkin(const fs::path& filesRoot) {
-    const fs::path interfaces = filesRoot / kHostInterfaces;
-    fs::create_directories(interfaces);
-    for (const fs::path& from : {fs::path(TRAVONA_DATA_DIR) / "skin", fs::path(TRAVONA_SKIN_DIR)})
-        for (const auto& entry : fs::directory_iterator(from))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), interfaces / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
+// The default skin, and a Home list of kHomeLines items.
+std::unique_ptr<ce::Device> MakeDevice(const fs::path& root) {
+    auto device = travona::testing::MakeSkinnedDevice(root, kWidth, kHeight);
     std::string home;
     for (int k = 0; k < kHomeLines; ++k)
         home += "Item " + std::to_string(k) + "\x03\x03" + "9\r\n";
-    std::FILE* file = std::fopen((filesRoot / "Program Files/Travona/TaskHomeApp.dat").c_str(), "wb");
+    std::FILE* file = std::fopen((device->files_root() / "Program Files/Travona/TaskHomeApp.dat").c_str(), "wb");
     if (file) {
         std::fwrite(home.data(), 1, home.size(), file);
         std::fclose(file);
     }
+    return device;
 }
 
 ce::LPARAM Point(int x, int y) { return ce::MAKELPARAM(static_cast<ce::WORD>(x), static_cast<ce::WORD>(y)); }
@@ -92,7 +68,7 @@ public:
         }
         m_main = ce::CreateWindowEx(0, u"BenchWindow", u"", ce::WS_VISIBLE, 0, 0, kWidth, kHeight, ce::HWND{},
                                     ce::HMENU{}, ce::HINSTANCE{}, nullptr);
-        m_skin = std::make_unique<taskwarden::TaskSkin>(kProgramFolder, kScale);
+        m_skin = std::make_unique<taskwarden::TaskSkin>(travona::testing::kSuiteFolder, kScale);
         m_skin->LoadImage(taskwarden::Pack::General, 13, m_strip);
         m_home = MakeView(taskwarden::GridMode::Home, u"WCE_ContentView", taskwarden::IDC_HOME_VIEW);
         m_home->Layout();
@@ -141,13 +117,6 @@ public:
     }
 
 private:
-    static std::unique_ptr<ce::Device> MakeDevice(const fs::path& root) {
-        auto device = std::make_unique<ce::Device>(ce::Device::Options{root, ce::ClockMode::Manual, std::nullopt});
-        device->settings().screen_width = kWidth;
-        device->settings().screen_height = kHeight;
-        InstallSkin(device->files_root());
-        return device;
-    }
     std::unique_ptr<taskwarden::CIconGridView> MakeView(taskwarden::GridMode mode, const char16_t* name, ce::UINT id) {
         auto view = std::make_unique<taskwarden::CIconGridView>(*m_skin, mode, m_strip);
         view->Create(name, m_main, id, mode == taskwarden::GridMode::Home ? taskwarden::Shown::Yes : taskwarden::Shown::No);
@@ -168,7 +137,7 @@ private:
         m_frames = 0;
     }
 
-    TempRoot m_root;
+    travona::testing::TempRoot m_root;
     std::unique_ptr<ce::Device> m_device;
     std::unique_ptr<ce::Device::HostScope> m_scope;
     std::unique_ptr<taskwarden::TaskSkin> m_skin;

@@ -78,6 +78,12 @@ std::string FormatHomeList(const HomeList& list, unsigned codePage) {
     std::string bytes;
     for (const HomeEntry& entry : list) {
         bytes += ce::WideToAnsi(entry.name, codePage);
+        // A line that named no target and no type goes back as it came, so it still does nothing
+        // rather than becoming a program with an empty path.
+        if (!entry.typeCode) {
+            bytes += "\r\n";
+            continue;
+        }
         bytes += static_cast<char>(kSeparator);
         bytes += ce::WideToAnsi(entry.target, codePage);
         bytes += static_cast<char>(kSeparator);

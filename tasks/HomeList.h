@@ -28,7 +28,8 @@ using HomeList = std::vector<HomeEntry>;
 // and targets stop at a zero character and keep at most 259 characters, as the grid's items hold them.
 HomeList ParseHomeList(std::string_view bytes, unsigned codePage);
 // The file's bytes for `list`. Each character takes as many bytes as the code page needs, so a
-// character of a multibyte code page neither runs over nor splits the line.
+// character of a multibyte code page neither runs over nor splits the line. An entry without a type
+// code is its name alone, as it was read.
 std::string FormatHomeList(const HomeList& list, unsigned codePage);
 
 // Nothing when the file cannot be opened (the caller then shows and writes the defaults).

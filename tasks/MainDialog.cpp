@@ -2,6 +2,7 @@
 
 #include "tasks/TaskwardenIds.h"
 
+#include "platform/user/CommonControls.h"
 #include "platform/user/UserExtras.h"
 
 namespace taskwarden {
@@ -22,6 +23,8 @@ CMainDialog::~CMainDialog() = default;
 
 ce::BOOL CMainDialog::OnInitDialog() {
     CSkinDialog::OnInitDialog();
+    // The settings sheet's list and the chooser's list and tree are common controls.
+    ce::InitCommonControls();
     m_home = std::make_unique<CIconGridView>(skin(), GridMode::Home, m_strip);
     m_programs = std::make_unique<CIconGridView>(skin(), GridMode::Programs, m_strip);
     m_settings = std::make_unique<CIconGridView>(skin(), GridMode::ControlPanel, m_strip);
@@ -110,7 +113,7 @@ void CMainDialog::GoHome() {
 void CMainDialog::OpenSettings() {
     // The previous sheet goes before the new one is made; the new one lives until the next opening.
     m_sheet.reset();
-    m_sheet = std::make_unique<CSettingsSheet>(skin(), this);
+    m_sheet = std::make_unique<CMyPropertySheet>(skin(), this);
     m_sheet->DoModal();
 }
 

@@ -5,7 +5,7 @@
 
 #include "tasks/ButtonBar.h"
 #include "tasks/IconGridView.h"
-#include "tasks/SettingsSheet.h"
+#include "tasks/MyPropertySheet.h"
 #include "tasks/skin/SkinDialog.h"
 
 #include "support/SkinImage.h"
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<CIconGridView> m_settings;
     std::unique_ptr<CIconGridView> m_tasks;
     std::unique_ptr<CButtonBar> m_bar;
-    std::unique_ptr<CSettingsSheet> m_sheet;
+    std::unique_ptr<CMyPropertySheet> m_sheet;
 };
 
 } // namespace taskwarden

@@ -27,9 +27,8 @@ inline constexpr ce::UINT IDM_RIGHT_SOFTKEY = 32774;
 inline constexpr int IDD_MAIN = 102;
 inline constexpr int IDR_SOFTKEYS = 130;
 inline constexpr int IDI_MAIN = 128;
-// The settings sheet and its soft keys (OK).
-inline constexpr int IDD_SETTINGS_SHEET = 131;
-inline constexpr int IDR_SHEET_SOFTKEYS = 131;
+// A soft-key bar of one "OK" (the About dialog's).
+inline constexpr int IDR_OK_SOFTKEY = 131;
 // The skinned message box (no caption, no controls) and the hard-button dialog with its soft keys
 // "Done" and "Cancel".
 inline constexpr int IDD_SKIN_MESSAGE_BOX = 139;
@@ -50,6 +49,36 @@ inline constexpr ce::UINT TIMER_PLACEMENT = 0; // one-shot re-placement off Port
 inline constexpr ce::UINT TIMER_PLACEMENT_MS = 50;
 inline constexpr ce::UINT TIMER_FLIP = 1; // a grid view's page flip
 inline constexpr ce::UINT TIMER_FLIP_MS = 10;
+
+// The settings sheet: its menu bar ("Tools" and "Cancel"), its two pages and the About dialog.
+inline constexpr int IDR_SHEET_MENU = 133;
+inline constexpr ce::UINT IDM_TOOLS = 32779;
+inline constexpr ce::UINT IDM_SAVE_AND_EXIT = 32780;
+inline constexpr ce::UINT IDM_ABOUT = 32782;
+inline constexpr ce::UINT IDM_SHEET_CANCEL = 32783;
+inline constexpr int IDD_GENERAL_PAGE = 134;
+inline constexpr int IDD_SNAPGRAB_PAGE = 136;
+inline constexpr int IDD_ABOUT = 100;
+// The General page's controls.
+inline constexpr int IDC_HOME_LABEL = 1000;
+inline constexpr int IDC_HOME_LIST = 1001;
+inline constexpr int IDC_ADD = 1002;
+inline constexpr int IDC_DELETE = 1003;
+inline constexpr int IDC_MOVE_UP = 1004;
+inline constexpr int IDC_MOVE_DOWN = 1005;
+// The Screen Capture page's controls.
+inline constexpr int IDC_SAVE_TO_LABEL = 1120;
+inline constexpr int IDC_SAVE_FOLDER = 1121;
+inline constexpr int IDC_NAME_PREFIX = 1122;
+inline constexpr int IDC_PROMPT_BEFORE = 1123;
+inline constexpr int IDC_PROMPT_DONE = 1124;
+inline constexpr int IDC_BROWSE = 1125;
+inline constexpr int IDC_ASSIGN_BUTTON = 1126;
+inline constexpr int IDC_PREFIX_LABEL = 1127;
+// The About dialog's lines.
+inline constexpr int IDC_ABOUT_NAME = 1200;
+inline constexpr int IDC_ABOUT_VERSION = 1201;
+inline constexpr int IDC_ABOUT_SUITE = 1202;
 
 // Files in the program folder.
 inline constexpr const char16_t* kExceptFile = u"Except.data";

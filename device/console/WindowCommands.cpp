@@ -6,8 +6,10 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/HostSend.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +23,8 @@ constexpr std::string_view kDefaultExe = "window.exe";
 constexpr auto kWindowWait = std::chrono::seconds(10);
 constexpr auto kWindowPoll = std::chrono::milliseconds(2);
 constexpr std::string_view kUsage = "window open CLASS TITLE [--exstyle NUMBER] [--exe NAME] [--keep]";
+constexpr auto kSendLimit = std::chrono::milliseconds(10000);
+constexpr auto kLongestSendLimit = std::chrono::milliseconds(600000);
 
 std::string Hex(ce::HWND hwnd) {
     char text[16];
@@ -178,13 +182,36 @@ ConsoleResult WindowCommand(Console& console, const Console::Args& args) {
     return Fail("Usage: " + std::string(kUsage) + ".");
 }
 
-ConsoleResult SendCommand(Console&, const Console::Args& args) {
+// A send waits this long (host time) for a window whose thread may never answer, so that the
+// console, `travona ctl` and the viewer never hang on it; --timeout makes it shorter or longer.
+ConsoleResult SendCommand(Console&, const Console::Args& given) {
+    Console::Args args = given;
+    auto limit = kSendLimit;
+    if (const auto option = std::find(args.begin(), args.end(), "--timeout"); option != args.end()) {
+        const auto ms = option + 1 != args.end() ? ParseNumber(*(option + 1)) : std::nullopt;
+        if (!ms || *ms < 1 || *ms > kLongestSendLimit.count())
+            return Fail("--timeout takes milliseconds from 1 to " + std::to_string(kLongestSendLimit.count()) + ".");
+        limit = std::chrono::milliseconds(*ms);
+        args.erase(option, option + 2);
+    }
     const auto request = ParseMessage(args);
     if (const auto* error = std::get_if<std::string>(&request))
         return Fail(*error);
     const auto& m = std::get<MessageRequest>(request);
-    const ce::LRESULT result = ce::SendMessage(m.window, m.message, m.wParam, m.lParam);
-    return Ok(std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(result))) + "\n");
+    const ce::HostSendResult sent = ce::SendMessageWithin(m.window, m.message, m.wParam, m.lParam, limit);
+    switch (sent.outcome) {
+    case ce::HostSendResult::Outcome::Answered:
+        break;
+    case ce::HostSendResult::Outcome::NoWindow:
+        return Fail("The window " + args[1] + " is gone.");
+    case ce::HostSendResult::Outcome::TimedOut:
+        return Fail("The window " + args[1] + " did not answer within " + std::to_string(limit.count()) +
+                    " ms: its thread is busy or blocked. The message stays queued for it.");
+    case ce::HostSendResult::Outcome::Hung:
+        return Fail("The window " + args[1] + " is not answering: its thread has not taken a message sent " +
+                    "to it before. Nothing was sent.");
+    }
+    return Ok(std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(sent.result))) + "\n");
 }
 
 ConsoleResult PostCommand(Console&, const Console::Args& args) {
@@ -203,8 +230,10 @@ void RegisterWindowCommands(Console& console) {
                                 "what it receives to messages and ends on WM_CLOSE unless --keep.\nwindow at X Y\nThe window under a "
                                 "screen point, as a line of windows.",
                       WindowCommand});
-    console.Register({"send", "send WINDOW MSG WPARAM LPARAM\nSends a message and prints the result. WINDOW is a handle, "
-                              "class:NAME or title:TEXT, the first match in windows order.",
+    console.Register({"send", "send WINDOW MSG WPARAM LPARAM [--timeout MS]\nSends a message and prints the result. "
+                              "WINDOW is a handle, class:NAME or title:TEXT, the first match in windows order. A window "
+                              "that does not answer within 10 s (or MS) fails the send; one whose thread has not taken an "
+                              "earlier message given up on fails at once.",
                       SendCommand});
     console.Register({"post", "post WINDOW MSG WPARAM LPARAM\nPosts a message. WINDOW is a handle, class:NAME or "
                               "title:TEXT, the first match in windows order.",

@@ -9,6 +9,7 @@
 // One instance runs: a second start records its command line, brings the first one's window to the
 // front and ends.
 
+#include "device/stock/SmallProgram.h"
 #include "platform/kernel/Types.h"
 #include "platform/shell/ShellApi.h"
 
@@ -23,23 +24,24 @@ inline constexpr const char16_t* kMessagingRecordKey = u"Software\\Travona Emula
 inline constexpr const char16_t* kMessagingCommandLineValue = u"CommandLine";
 inline constexpr const char16_t* kMessagingStartsValue = u"Starts";
 
-class MessagingProgram {
+class MessagingProgram final : public SmallProgram {
 public:
     MessagingProgram(ce::HINSTANCE instance, std::u16string commandLine);
+    ~MessagingProgram() override;
 
-    // Shows the window; false when it cannot be made.
+    // Shows the window and follows the inbox; false when it cannot be made.
     bool Create();
-    int Run();
 
     static int Main(ce::HINSTANCE instance, const std::u16string& commandLine, int showCommand);
 
-private:
-    ce::LRESULT WindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam);
-    void Paint(ce::HWND hwnd);
+protected:
+    bool OnMessage(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) override;
+    void PaintBody(ce::HDC dc, const ce::RECT& client, int top) override;
 
-    ce::HINSTANCE m_instance;
+private:
+    void StopFollowing();
+
     std::u16string m_commandLine;
-    ce::HWND m_window;
     ce::HREGNOTIFY m_inboxNotification;
 };
 

@@ -98,9 +98,11 @@ public:
                 m_notifications.push_back(notification);
         }
         // The shell holds the hardware buttons as hot keys, as the phone's shell does; a program that
-        // wants them must free them first.
+        // wants them must free them first. The lock screen frees every one each time it locks, and
+        // the phone works as before once it unlocks, so a freed hold waits beneath the program's.
         for (ce::UINT key : kHardwareButtons)
-            ce::RegisterHotKey(m_taskbar, static_cast<int>(key), ce::MOD_WIN, key);
+            ce::RegisterShellHotKey(m_taskbar, static_cast<int>(key), ce::MOD_WIN, key,
+                                    ce::ShellHold::UntilFreed);
         // The application buttons start what their keys name, on the release, so that holding one
         // starts its program once. A program's own hot key on a button goes first.
         for (ce::UINT key = kFirstApplicationButton; key <= kLastApplicationButton; ++key)

@@ -96,7 +96,12 @@ void SmallProgram::Paint(ce::HWND hwnd) {
     band.left += kMargin * s;
     DrawLabel(dc, m_look.heading, band, ce::DT_LEFT | ce::DT_VCENTER | ce::DT_SINGLELINE | ce::DT_NOPREFIX,
               kTitleFont * s, true, kBandText);
-    int top = (kBandHeight + kMargin) * s;
+    PaintBody(dc, client, (kBandHeight + kMargin) * s);
+    ce::EndPaint(hwnd, &ps);
+}
+
+void SmallProgram::PaintBody(ce::HDC dc, const ce::RECT& client, int top) {
+    const int s = StockScale();
     for (const auto& line : m_look.lines) {
         if (top >= client.bottom)
             break;
@@ -105,7 +110,6 @@ void SmallProgram::Paint(ce::HWND hwnd) {
                   false, kText);
         top += kLineHeight * s;
     }
-    ce::EndPaint(hwnd, &ps);
 }
 
 } // namespace travona::stock

@@ -40,6 +40,8 @@ public:
 protected:
     // A program's own messages; return true when handled.
     virtual bool OnMessage(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result);
+    // What shows below the heading band, from `top` down: the look's lines, or a program's own.
+    virtual void PaintBody(ce::HDC dc, const ce::RECT& client, int top);
 
 private:
     ce::LRESULT WindowProc(ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam);

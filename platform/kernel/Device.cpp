@@ -286,13 +286,15 @@ std::shared_ptr<Mutex> Device::FindNamedMutex(const std::u16string& name) const 
 }
 
 bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std::function<bool()>& ready,
-                   std::optional<std::uint64_t> deadline) {
+                   std::optional<std::uint64_t> deadline, std::optional<std::chrono::steady_clock::time_point> hostLimit) {
     for (;;) {
         if (self.terminate_requested)
             throw ThreadTerminated{};
         if (ready())
             return true;
         if (deadline && m_clock.Ticks() >= *deadline)
+            return false;
+        if (hostLimit && std::chrono::steady_clock::now() >= *hostLimit)
             return false;
         self.blocked = true;
         self.deadline = deadline;
@@ -301,6 +303,8 @@ bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std:
         std::optional<WakeSignal::TimePoint> until;
         if (deadline && m_clock.mode() == ClockMode::Real)
             until = m_clock.HostTimeOf(*deadline);
+        if (hostLimit && (!until || *hostLimit < *until))
+            until = hostLimit;
         const std::uint32_t armed = self.signal.Arm();
         guard.unlock();
         PassWakes(self);

@@ -103,9 +103,12 @@ public:
 
     // Blocking, for every device wait (events, messages, Sleep). Called with the lock held through
     // `guard`. Returns when `ready()` is true (true) or the device tick `deadline` has come (false).
+    // `hostLimit` is a limit in host time for a host-side caller that must not wait for ever whatever
+    // the clock does (the console); it ends the wait as the deadline does.
     // Throws ThreadTerminated when the thread is being ended.
     bool Block(std::unique_lock<std::mutex>& guard, Thread& self, const std::function<bool()>& ready,
-               std::optional<std::uint64_t> deadline);
+               std::optional<std::uint64_t> deadline,
+               std::optional<std::chrono::steady_clock::time_point> hostLimit = std::nullopt);
     // Make a blocked thread look at its condition again. Lock held.
     void Wake(Thread& thread);
     // Wake, with the wake-up itself passed on only once `self` lets go of the lock (in Block, or in

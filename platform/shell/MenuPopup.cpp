@@ -28,7 +28,7 @@ class PopupMenu {
 public:
     PopupMenu(HWND owner, std::span<const PopupItemTemplate> items)
         : m_owner(owner), m_items(items.begin(), items.end()),
-          m_font(controls::MakeFont(kTextHeight * controls::Scale())) {}
+          m_font(controls::MakeFont(kTextHeight * controls::Scale())), m_hot(Step(-1, Direction::Down)) {}
     ~PopupMenu() { DeleteObject(m_font); }
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
@@ -79,18 +79,36 @@ public:
             const int hit = Chosen(hwnd, PointOf(lParam));
             const int pressed = std::exchange(m_pressed, -1);
             InvalidateRect(hwnd, nullptr, FALSE);
-            if (hit < 0 || hit != pressed)
-                return 0;
-            // The menu goes before the command runs, so a command that opens a dialog finds it gone.
-            const HWND owner = m_owner;
-            const UINT command = m_items[static_cast<std::size_t>(hit)].command;
-            DestroyWindow(hwnd);
-            SendMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+            if (hit >= 0 && hit == pressed)
+                Choose(hwnd, hit);
             return 0;
         }
+        case WM_KEYDOWN:
+            // The d-pad walks the items that can be chosen, round from either end; the action key
+            // chooses the one it stands on.
+            if (wParam == VK_UP || wParam == VK_DOWN) {
+                m_hot = Step(m_hot, wParam == VK_UP ? Direction::Up : Direction::Down);
+                InvalidateRect(hwnd, nullptr, FALSE);
+            } else if (wParam == VK_RETURN && m_hot >= 0) {
+                Choose(hwnd, m_hot);
+            }
+            return 0;
+        case WM_CANCELMODE:
+            // Its owner lost the front without a tap (another program came forward): the menu goes.
+            DestroyWindow(hwnd);
+            return 0;
         case WM_DESTROY:
             if (GetCapture() == hwnd)
                 ReleaseCapture();
+            // The keys go back where they went, unless the front has moved on meanwhile; then to
+            // the window in front.
+            if (GetFocus() == hwnd) {
+                const HWND front = GetForegroundWindow();
+                const bool ownerInFront = front && RootOwner(front) == RootOwner(m_owner);
+                const bool backInFront = ownerInFront && IsWindow(m_previousFocus) &&
+                                         (m_previousFocus == m_owner || IsChild(m_owner, m_previousFocus));
+                SetFocus(backInFront ? m_previousFocus : HWND{});
+            }
             return 0;
         case MNM_GETITEMCOUNT:
             return static_cast<LRESULT>(m_items.size());
@@ -101,7 +119,41 @@ public:
         }
     }
 
+    // The menu takes the keys while it is open; `previous` had them before.
+    void set_previous_focus(HWND previous) { m_previousFocus = previous; }
+
 private:
+    enum class Direction { Up, Down };
+
+    // The next item that can be chosen from `from` in `direction`, round from either end; -1 when
+    // there is none. From -1, Down gives the first and Up the last.
+    int Step(int from, Direction direction) const {
+        const int count = static_cast<int>(m_items.size());
+        const int step = direction == Direction::Down ? 1 : count - 1;
+        int at = from < 0 ? (direction == Direction::Down ? count - 1 : 0) : from;
+        for (int tried = 0; tried < count; ++tried) {
+            at = (at + step) % count;
+            if (Choosable(m_items[static_cast<std::size_t>(at)]))
+                return at;
+        }
+        return -1;
+    }
+
+    // The menu goes before the command runs, so a command that opens a dialog finds it gone.
+    void Choose(HWND hwnd, int index) {
+        const HWND owner = m_owner;
+        const UINT command = m_items[static_cast<std::size_t>(index)].command;
+        DestroyWindow(hwnd);
+        SendMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+    }
+
+    // The window at the root of a top-level window's owners.
+    static HWND RootOwner(HWND top) {
+        for (HWND owner = GetWindow(top, GW_OWNER); owner; owner = GetWindow(top, GW_OWNER))
+            top = owner;
+        return top;
+    }
+
     static POINT PointOf(LPARAM where) {
         return POINT{static_cast<short>(LOWORD(static_cast<WPARAM>(where))),
                      static_cast<short>(HIWORD(static_cast<WPARAM>(where)))};
@@ -171,7 +223,8 @@ private:
                                   controls::kLineColour);
                 continue;
             }
-            const bool pressed = i == m_pressed;
+            // A press shows where the stylus is; without one, the item the d-pad stands on.
+            const bool pressed = m_pressed >= 0 ? i == m_pressed : i == m_hot;
             if (pressed)
                 controls::FillBox(dc, row, controls::kHighlightColour);
             SetTextColor(dc, (item.flags & MF_GRAYED) ? kGrayedColour
@@ -187,6 +240,8 @@ private:
     std::vector<PopupItemTemplate> m_items;
     HFONT m_font;
     int m_pressed = -1;
+    int m_hot; // the item the d-pad stands on, -1 for none
+    HWND m_previousFocus;
 };
 
 bool EnsurePopupClass() {
@@ -220,8 +275,9 @@ HWND OpenPopupMenu(HWND owner, std::span<const PopupItemTemplate> items, POINT a
         return keep->Proc(h, m, w, l);
     });
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    // Every tap goes to the menu while it is open, so one outside it closes it.
+    // Every tap goes to the menu while it is open, so one outside it closes it; so do the keys.
     SetCapture(hwnd);
+    menu->set_previous_focus(SetFocus(hwnd));
     return hwnd;
 }
 

@@ -4,6 +4,10 @@
 // open: a tap on an enabled item closes the menu and then sends WM_COMMAND (wParam the item's command,
 // lParam 0) to the bar's owner, so a command that opens a dialog finds the menu gone; a tap outside
 // the menu closes it and goes no further. Separators and grayed items take a tap and do nothing.
+// It takes the keys too: up and down move the highlight over the items that can be chosen (from the
+// first one, round from either end), the action key chooses the highlighted one. It closes when its
+// owner loses the front without a tap (the window manager cancels the mode of the window holding the
+// stylus, WM_CANCELMODE), and the keys go back to the window that had them.
 //
 // A script or the device asks an open menu for its items with the two requests below, answered on
 // the menu's own thread.

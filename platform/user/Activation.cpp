@@ -33,6 +33,24 @@ void Deliver(WindowState& wm, Guard& guard, HWND hwnd, UINT message, WPARAM wPar
 
 namespace {
 
+// The window at the root of `hwnd`'s owners: its top-level window, that one's owner's, and so on.
+HWND RootOwnerOf(const WindowState& wm, HWND hwnd) {
+    HWND top = wm.TopLevelOf(hwnd);
+    for (const Window* w = wm.Find(top); w && w->owner && wm.TopLevelOf(w->owner); w = wm.Find(top))
+        top = wm.TopLevelOf(w->owner);
+    return top;
+}
+
+// A window that holds the stylus for a mode of its own (an open menu, a press being tracked) while
+// the front moves to another family of windows without a tap is told to cancel that mode, so it does
+// not keep taking the taps meant for the window now in front. A window and the windows it owns (its
+// soft-key bar, its menu) are one family.
+void CancelModeOutsideFront(WindowState& wm, Guard& guard, HWND front) {
+    const HWND holder = wm.capture;
+    if (holder && wm.Find(holder) && RootOwnerOf(wm, holder) != RootOwnerOf(wm, front))
+        Deliver(wm, guard, holder, WM_CANCELMODE, 0, 0);
+}
+
 void SendActivation(WindowState& wm, Guard& guard, HWND from, HWND to) {
     if (from)
         Deliver(wm, guard, from, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(to.value));
@@ -54,6 +72,7 @@ void Activate(WindowState& wm, Guard& guard, HWND to) {
     if (wm.Find(to))
         wm.PlaceTopLevel(to, HWND_TOP);
     SendActivation(wm, guard, from, to);
+    CancelModeOutsideFront(wm, guard, to);
 }
 
 } // namespace user_detail
@@ -76,6 +95,7 @@ void ActivateNextAfter(WindowState& wm, Guard& guard, HWND leaving) {
         wm.active = next;
         SendActivation(wm, guard, leaving, next);
     }
+    CancelModeOutsideFront(wm, guard, next);
 }
 
 } // namespace user_detail

@@ -3,13 +3,16 @@
 #include "platform/user/User.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/KeyState.h"
 #include "platform/user/Screen.h"
 #include "platform/user/ShellHotKeys.h"
 #include "platform/user/UserInternal.h"
 #include "platform/user/WindowLock.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ce {
 
@@ -17,7 +20,18 @@ using namespace user_detail;
 
 namespace {
 
-BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, bool yields) {
+// WM_KEYDOWN's and WM_KEYUP's lParam: a repeat count of one, the previous-state bit (30) on a repeat
+// and on every release, the transition bit (31) on a release.
+constexpr LPARAM kPressBits = 0x00000001;
+constexpr LPARAM kRepeatBits = 0x40000001;
+constexpr LPARAM kReleaseBits = static_cast<LPARAM>(0xC0000001u);
+constexpr short kDownState = static_cast<short>(0x8000);
+constexpr short kToggledState = 0x0001;
+
+// `shell` is the kind of hold for the shell's own, nothing for a program's hot key.
+BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, std::optional<ShellHold> shell) {
+    const bool yields = shell == ShellHold::BelowPrograms;
+    const bool yieldsWhenFreed = shell == ShellHold::UntilFreed;
     WindowLock lock;
     WindowState& wm = *lock;
     Window* w = wm.Find(hwnd);
@@ -30,19 +44,19 @@ BOOL AddHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, bool yields) 
             return FALSE;
         }
     std::erase_if(wm.hot_keys, [&](const auto& k) { return k.hwnd == hwnd && k.id == id; });
-    wm.hot_keys.push_back(
-        WindowState::HotKey{hwnd, id, modifiers, virtualKey, w->thread ? w->thread->id() : 0, yields});
+    wm.hot_keys.push_back(WindowState::HotKey{hwnd, id, modifiers, virtualKey,
+                                              w->thread ? w->thread->id() : 0, yields, yieldsWhenFreed});
     return TRUE;
 }
 
 } // namespace
 
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
-    return AddHotKey(hwnd, id, modifiers, virtualKey, false);
+    return AddHotKey(hwnd, id, modifiers, virtualKey, std::nullopt);
 }
 
-BOOL RegisterShellHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
-    return AddHotKey(hwnd, id, modifiers, virtualKey, true);
+BOOL RegisterShellHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey, ShellHold hold) {
+    return AddHotKey(hwnd, id, modifiers, virtualKey, hold);
 }
 
 BOOL UnregisterHotKey(HWND hwnd, int id) {
@@ -72,6 +86,11 @@ bool TakesInput(const WindowState& wm, HWND hwnd) {
 } // namespace
 
 void InjectStylus(Device& device, StylusAction action, POINT screen) {
+    // The stylus is down or up whether or not a window takes the tap.
+    if (action == StylusAction::Down)
+        device.service<KeyState>().Press(VK_LBUTTON);
+    else if (action == StylusAction::Up)
+        device.service<KeyState>().Release(VK_LBUTTON);
     HWND target;
     {
         target = WindowLock(device)->capture;
@@ -111,10 +130,17 @@ void InjectStylus(Device& device, StylusAction action, POINT screen) {
 
 void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) {
     const bool down = action == KeyAction::Down;
+    KeyState& keys = device.service<KeyState>();
+    // A press of a key already down is its repeat, and says so with the previous-state bit.
+    bool repeat = false;
+    if (down)
+        repeat = keys.Press(virtualKey) == KeyState::KeyWas::Down;
+    else
+        keys.Release(virtualKey);
     HWND target;
     UINT message = down ? WM_KEYDOWN : WM_KEYUP;
     WPARAM wParam = virtualKey;
-    LPARAM lParam = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+    LPARAM lParam = !down ? kReleaseBits : repeat ? kRepeatBits : kPressBits;
     {
         WindowLock lock(device);
         WindowState& wm = *lock;
@@ -159,6 +185,21 @@ void keybd_event(BYTE virtualKey, BYTE, DWORD flags, DWORD extra) {
               static_cast<LPARAM>(extra));
 }
 
-short GetAsyncKeyState(int) { return 0; }
+// The phone keeps no "pressed since the last call" bit: only the top bit, down or not, says anything.
+short GetAsyncKeyState(int virtualKey) {
+    if (virtualKey <= 0)
+        return 0;
+    return CurrentDevice().service<KeyState>().IsDown(static_cast<UINT>(virtualKey)) ? kDownState : 0;
+}
+
+// The device's keys as they are now, with the toggle in the low bit.
+short GetKeyState(int virtualKey) {
+    if (virtualKey <= 0)
+        return 0;
+    const KeyState& keys = CurrentDevice().service<KeyState>();
+    const auto key = static_cast<UINT>(virtualKey);
+    return static_cast<short>((keys.IsDown(key) ? kDownState : 0) |
+                              (keys.IsToggled(key) ? kToggledState : 0));
+}
 
 } // namespace ce

@@ -252,10 +252,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         wm.ScreenChanged();
         return TRUE;
     }
+    case WM_CANCELMODE:
+        // Whatever the window was tracking ends: the stylus is let go, as a change of front asks.
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
     case WM_GETTEXT:
         return GetWindowText(hwnd, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return GetWindowTextLength(hwnd);
+    case WM_SETICON:
+    case WM_GETICON:
+        return DefWindowIconMessage(hwnd, message, wParam, lParam);
     default:
         return 0;
     }

@@ -43,11 +43,15 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name) {
 
 BOOL UnregisterFunc1(UINT modifiers, UINT virtualKey) {
     WindowLock lock;
-    // The shell's hold on an application button is not in the way of any hot key, so it stays: the
-    // button is the shell's again once the program that freed it lets it go.
-    std::erase_if(lock->hot_keys, [&](const WindowState::HotKey& k) {
+    const auto holds = [&](const WindowState::HotKey& k) {
         return !k.yields && k.key == virtualKey && (k.modifiers & ~MOD_KEYUP) == (modifiers & ~MOD_KEYUP);
-    });
+    };
+    // The shell's holds are not in the way of any hot key once freed, so they stay beneath: the key
+    // is the shell's again once the program that freed it lets it go.
+    for (WindowState::HotKey& k : lock->hot_keys)
+        if (holds(k) && k.yields_when_freed)
+            k.yields = true;
+    std::erase_if(lock->hot_keys, holds);
     return TRUE;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/user/WindowLock.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ce {
 
@@ -84,13 +86,44 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     return hwnd;
 }
 
+namespace {
+
+// The top-level windows owned by `hwnd` or by one of its children, top first: they go before it.
+std::vector<HWND> OwnedBy(const WindowState& wm, HWND hwnd) {
+    const std::vector<HWND> family = wm.Subtree(hwnd);
+    std::vector<HWND> owned;
+    for (HWND h : wm.top_levels())
+        if (const Window* w = wm.Find(h);
+            w && w->owner && h != hwnd && std::find(family.begin(), family.end(), w->owner) != family.end())
+            owned.push_back(h);
+    return owned;
+}
+
+} // namespace
+
 BOOL DestroyWindow(HWND hwnd) {
+    std::vector<HWND> owned;
+    {
+        WindowLock lock;
+        Window* w = lock->Find(hwnd);
+        if (!w)
+            return FALSE;
+        // An owned window that ends its owner on its way out finds the owner's end under way.
+        if (std::exchange(w->destroy_begun, true))
+            return TRUE;
+        owned = OwnedBy(*lock, hwnd);
+    }
+    // Owned windows (a soft-key bar, its open menu, a message box) end before their owner, each with
+    // what it owns in turn, so none outlives the window that made it and each gets its WM_DESTROY
+    // while its owner still exists. One of them may end the owner itself on its way out.
+    for (HWND h : owned)
+        DestroyWindow(h);
     WindowLock lock;
     WindowState& wm = *lock;
     Guard& guard = lock.guard();
     Window* w = wm.Find(hwnd);
     if (!w)
-        return FALSE;
+        return TRUE;
     const bool wasVisible = w->visible();
     const bool topLevel = !w->is_child();
     const HWND parent = w->parent;

@@ -57,6 +57,7 @@ struct Window {
     WNDPROC proc;
     bool enabled = true;
     bool destroying = false;
+    bool destroy_begun = false; // DestroyWindow is ending it (its owned windows first)
     std::array<ScrollBarState, 2> scroll_bars; // SB_HORZ, SB_VERT
     std::optional<RECT> update; // client coordinates
     bool erase_pending = false;
@@ -65,6 +66,8 @@ struct Window {
     // frame half painted never shows.
     std::shared_ptr<Surface> surface;
     std::shared_ptr<Surface> front;
+    // Set by WM_SETICON: ICON_SMALL, ICON_BIG. The window does not own them.
+    std::array<HICON, 2> icons{};
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool topmost() const { return (ex_style & WS_EX_TOPMOST) != 0; }
@@ -149,6 +152,8 @@ public:
         DWORD thread_id = 0;
         // The shell's hold on a button, which any program's hot key on the same key goes before.
         bool yields = false;
+        // The shell's hold that UnregisterFunc1 puts below the programs' hot keys instead of ending.
+        bool yields_when_freed = false;
     };
     std::vector<HotKey> hot_keys;
 

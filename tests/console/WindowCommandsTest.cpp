@@ -2,6 +2,7 @@
 // extended style and executable name, and `send` / `post` through every form of window selector.
 
 #include "device/console/Console.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 #include "tests/common/DeviceFixture.h"
@@ -127,6 +128,8 @@ TEST_F(WindowCommandsTest, BadRequestsAreRefusedWithASentence) {
         RefusalCase{"send 12345 1 2 3", "A window is a handle such as 0x00010020, class:NAME or title:TEXT."},
         RefusalCase{"send title:Alpha x 2 3", "send takes WINDOW MSG WPARAM LPARAM. Each number is 32 bits."},
         RefusalCase{"post title:Alpha 1 0x100000000 3", "post takes WINDOW MSG WPARAM LPARAM. Each number is 32 bits."},
+        RefusalCase{"send title:Alpha 1 2 3 --timeout 0", "--timeout takes milliseconds from 1 to 600000."},
+        RefusalCase{"send title:Alpha 1 2 3 --timeout", "--timeout takes milliseconds from 1 to 600000."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -134,6 +137,62 @@ TEST_F(WindowCommandsTest, BadRequestsAreRefusedWithASentence) {
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.text, c.sentence);
     }
+}
+
+// A program whose window thread stops answering: a posted kStop makes it wait on an event that only
+// the test sets.
+constexpr ce::UINT kStop = ce::WM_USER + 9;
+
+class StuckWindowTest : public WindowCommandsTest {
+protected:
+    void RegisterTestImages(ce::Device& device) override {
+        device.RegisterImage(u"stuck", [this](ce::HINSTANCE, const std::u16string&, int) {
+            const ce::HANDLE release = ce::CreateEvent(nullptr, ce::TRUE, ce::FALSE, nullptr);
+            m_release = release;
+            ce::WNDCLASS wc;
+            wc.lpszClassName = u"Stuck";
+            wc.lpfnWndProc = [release](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) -> ce::LRESULT {
+                if (m == kStop)
+                    ce::WaitForSingleObject(release, ce::INFINITE);
+                if (m == ce::WM_DESTROY)
+                    ce::PostQuitMessage(0);
+                return ce::DefWindowProc(h, m, w, l);
+            };
+            ce::RegisterClass(&wc);
+            ce::CreateWindowEx(0, u"Stuck", u"Stuck", ce::WS_VISIBLE, 0, 0, 100, 100, ce::HWND{}, ce::HMENU{},
+                               ce::HINSTANCE{}, nullptr);
+            ce::MSG msg;
+            while (ce::GetMessage(&msg, ce::HWND{}, 0, 0))
+                ce::DispatchMessage(&msg);
+            ce::CloseHandle(release);
+            return 0;
+        });
+    }
+
+    ce::HANDLE m_release; // set by the program before its window shows
+};
+
+TEST_F(StuckWindowTest, ASendToAThreadThatStoppedAnsweringFailsAndTheNextGivesUpAtOnce) {
+    InstallImage(u"\\Windows\\stuck.exe", "stuck");
+    Start(u"\\Windows\\stuck.exe");
+    Idle();
+    EXPECT_EQ(Console("send title:Stuck 0x0E 0 0 --timeout 50"), "5\n");
+    Console("post title:Stuck 0x409 0 0");
+    Idle(); // its thread now waits on the event
+    ConsoleResult result = Run("send title:Stuck 0x0E 0 0 --timeout 50");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.text, "The window title:Stuck did not answer within 50 ms: its thread is busy or blocked. The "
+                           "message stays queued for it.");
+    result = Run("send title:Stuck 0x0C 0 0"); // the whole 10 s, were it not taken for hung
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.text, "The window title:Stuck is not answering: its thread has not taken a message sent to it "
+                           "before. Nothing was sent.");
+    {
+        ce::Device::HostScope scope(device());
+        ce::SetEvent(m_release);
+    }
+    Idle();
+    EXPECT_EQ(Console("send title:Stuck 0x0E 0 0 --timeout 50"), "5\n") << "it answers again";
 }
 
 } // namespace

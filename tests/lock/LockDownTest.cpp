@@ -105,5 +105,28 @@ TEST_F(LockDownTest, SecondCaptureWithoutReleaseKeepsTheKeysAndOneReleaseGivesTh
     EXPECT_FALSE(KeysReachLockWindow());
 }
 
+TEST_F(LockDownTest, AfterAnUnlockTheLeftSoftKeyPressesTheFrontProgramsBar) {
+    Start(u"\\Program Files\\Travona\\Taskwarden.exe");
+    Idle();
+    StartLocked();
+    Unlock();
+    ce::HWND home;
+    {
+        ce::Device::HostScope scope(device());
+        home = ce::FindWindow(u"Dialog", u"Taskwarden");
+    }
+    ASSERT_TRUE(home);
+    ASSERT_EQ(Foreground(), home);
+    Console("key 0x70");
+    Idle();
+    ce::HWND sheet;
+    {
+        ce::Device::HostScope scope(device());
+        sheet = ce::FindWindow(u"Dialog", u"KaloOption");
+    }
+    ASSERT_TRUE(sheet) << "Home's \"Settings\" opens the settings sheet";
+    EXPECT_TRUE(Visible(sheet));
+}
+
 } // namespace
 } // namespace lockveil::testing

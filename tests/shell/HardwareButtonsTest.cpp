@@ -23,11 +23,13 @@ namespace {
 constexpr const char16_t* kProbeClass = u"ButtonProbe";
 constexpr ce::UINT kDestroyProbe = ce::WM_USER + 1;
 constexpr ce::UINT kUnregister = ce::WM_USER + 2;
+constexpr ce::UINT kRegisterWinKey = ce::WM_USER + 3; // wParam the key, which is also the hot key's id
 constexpr ce::UINT kWinKeyUp = ce::MOD_WIN | ce::MOD_KEYUP;
 constexpr const char16_t* kKeys = u"\\SOFTWARE\\Microsoft\\Shell\\Keys";
 
 // The probe registers "MODIFIERS VK ID" for each part of its command line between ";", as the
-// hard-button dialog does, and records every WM_HOTKEY as "ID LPARAM" (hexadecimal).
+// hard-button dialog does, and records every WM_HOTKEY as "ID LPARAM" (hexadecimal) and every key that
+// reaches it as a key message by its code.
 class HardwareButtonsTest : public DeviceFixture {
 protected:
     void RegisterTestImages(ce::Device& device) override {
@@ -46,8 +48,15 @@ protected:
                     ce::DestroyWindow(h); // the thread stays, so only the window's end frees its keys
                     return 0;
                 }
+                if (m == ce::WM_KEYDOWN) {
+                    std::lock_guard guard(m_lock);
+                    m_keyDowns.push_back(static_cast<ce::UINT>(w));
+                    return 0;
+                }
                 if (m == kUnregister)
                     return ce::UnregisterHotKey(h, static_cast<int>(w));
+                if (m == kRegisterWinKey)
+                    return ce::RegisterHotKey(h, static_cast<int>(w), ce::MOD_WIN, static_cast<ce::UINT>(w));
                 return ce::DefWindowProc(h, m, w, l);
             };
             ce::RegisterClass(&wc);
@@ -89,6 +98,10 @@ protected:
         std::lock_guard guard(m_lock);
         return std::exchange(m_hotKeys, {});
     }
+    std::vector<ce::UINT> TakeKeyDowns() {
+        std::lock_guard guard(m_lock);
+        return std::exchange(m_keyDowns, {});
+    }
     std::vector<bool> Registered() {
         std::lock_guard guard(m_lock);
         return m_registered;
@@ -100,6 +113,7 @@ protected:
 
     std::mutex m_lock;
     std::vector<std::string> m_hotKeys;
+    std::vector<ce::UINT> m_keyDowns;
     std::vector<bool> m_registered;
 };
 
@@ -175,6 +189,30 @@ TEST_F(HardwareButtonsTest, ButtonsNoHotKeyHoldsStartTheirDefaultProgramOnceOnRe
     EXPECT_TRUE(TakeHotKeys().empty());
     EXPECT_EQ(RegDword(ce::HKEY_CURRENT_USER, stock::kMessagingRecordKey, stock::kMessagingStartsValue), 1u)
         << "the button is the shell's again";
+}
+
+TEST_F(HardwareButtonsTest, TheShellsOtherButtonsAreRefusedUntilFreedAndTheShellsAgainAfterTheProgram) {
+    StartProbe("");
+    for (const ce::UINT key : {ce::VK_F3, ce::VK_F6, ce::VK_F18}) { // Talk, volume up, power
+        SCOPED_TRACE("key " + std::to_string(key));
+        EXPECT_EQ(ToProbe(kRegisterWinKey, key), ce::FALSE) << "the shell holds it";
+        {
+            ce::Device::HostScope scope(device());
+            ce::UnregisterFunc1(ce::MOD_WIN, key);
+        }
+        ASSERT_EQ(ToProbe(kRegisterWinKey, key), ce::TRUE);
+        Console("key " + std::to_string(key));
+        Idle();
+        std::ostringstream taken;
+        taken << key << " " << std::hex << ((key << 16) | ce::MOD_WIN);
+        EXPECT_EQ(TakeHotKeys(), std::vector<std::string>{taken.str()});
+
+        EXPECT_EQ(ToProbe(kUnregister, key), ce::TRUE);
+        Console("key " + std::to_string(key));
+        Idle();
+        EXPECT_TRUE(TakeHotKeys().empty());
+        EXPECT_TRUE(TakeKeyDowns().empty()) << "the shell has the key again, not the window in front";
+    }
 }
 
 TEST_F(HardwareButtonsTest, WritingDefaultAssignsTheButtonAndResetCmdUndoesIt) {

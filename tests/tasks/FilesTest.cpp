@@ -141,6 +141,7 @@ TEST(HomeListTest, WritingKeepsEveryCharacterOfTheLine) {
     EXPECT_EQ(ansi[0].target, u"\\Windows\\??.exe");
     EXPECT_EQ(ansi[1], list[1]);
     EXPECT_EQ(FormatHomeList({{u"Mail", u"m", 0}}, 1252), "Mail\x03m\x03" "0\r\n");
+    EXPECT_EQ(FormatHomeList({{u"Plain", u"", std::nullopt}}, 1252), "Plain\r\n") << "no type, as it was read";
 }
 
 TEST(AppletTargetTest, RoundTripAndTargetsThatNameNoApplet) {

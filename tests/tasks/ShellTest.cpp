@@ -156,8 +156,8 @@ TEST_F(TaskShell, TheSettingsSheetOpensFromHomeAgainAndAgain) {
         }
         ASSERT_TRUE(sheet) << round;
         EXPECT_TRUE(Visible(sheet));
-        // Its one soft key is OK.
-        PressSoftKey(SoftKey::Left);
+        // Its right soft key is "Cancel".
+        PressSoftKey(SoftKey::Right);
         {
             ce::Device::HostScope scope(device());
             EXPECT_FALSE(ce::IsWindow(sheet)) << round;

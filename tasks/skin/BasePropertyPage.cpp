@@ -1,0 +1,111 @@
+#include "tasks/skin/BasePropertyPage.h"
+
+#include "tasks/skin/OffscreenBuffer.h"
+
+#include "platform/user/UserExtras.h"
+
+#include "support/SkinImage.h"
+
+namespace taskwarden {
+
+namespace {
+
+constexpr int kTitleLine = 28;
+constexpr int kTitleIconX = 26;
+constexpr int kTitleIconY = 6;
+constexpr int kRightMargin = 10;
+constexpr int kPageTitleIcon = 6;
+constexpr int kRightImage = 2;
+constexpr int kWideTitleBar = 9;
+constexpr int kNarrowTitleBar = 10;
+constexpr int kFontUnits = 13;
+constexpr int kLargeSquareFontUnits = 17;
+
+} // namespace
+
+CBasePropertyPage::CBasePropertyPage(const TaskSkin& skin, ce::UINT templateId)
+    : CPropertyPage(templateId), m_skin(skin) {
+    ce::LOGFONT font;
+    const int units = skin.Screen().layout == ScreenLayout::LargeSquare ? kLargeSquareFontUnits : kFontUnits;
+    font.lfHeight = skin.S(units);
+    font.lfWeight = 400;
+    std::char_traits<char16_t>::copy(font.lfFaceName, u"Tahoma", 7);
+    m_font = ce::CreateFontIndirect(&font);
+}
+
+CBasePropertyPage::~CBasePropertyPage() {
+    if (m_font)
+        ce::DeleteObject(m_font);
+}
+
+void CBasePropertyPage::SendSkinFont() {
+    if (!m_font)
+        return;
+    for (ce::HWND child = ce::GetWindow(m_hWnd, ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
+        ce::SendMessage(child, ce::WM_SETFONT, static_cast<ce::WPARAM>(m_font.value), ce::TRUE);
+}
+
+void CBasePropertyPage::PlaceControl(int id, const ce::RECT& rect) const {
+    if (const ce::HWND control = ce::GetDlgItem(m_hWnd, id))
+        ce::MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, ce::TRUE);
+}
+
+bool CBasePropertyPage::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam, ce::LRESULT& result) {
+    switch (message) {
+    case ce::WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case ce::WM_PAINT:
+        Paint();
+        result = 0;
+        return true;
+    default:
+        break;
+    }
+    return CPropertyPage::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CBasePropertyPage::Paint() {
+    // Siblings do not clip one another: what lies under the page (the sheet's tab control spans the
+    // page's area) paints first, so the page ends on top.
+    for (ce::HWND below = ce::GetWindow(m_hWnd, ce::GW_HWNDNEXT); below; below = ce::GetWindow(below, ce::GW_HWNDNEXT))
+        ce::UpdateWindow(below);
+    ce::PAINTSTRUCT paint;
+    const ce::HDC target = ce::BeginPaint(m_hWnd, &paint);
+    ce::RECT client;
+    GetClientRect(&client);
+    {
+        const OffscreenBuffer buffer(target, client.right, client.bottom);
+        const ce::HDC dc = buffer.dc();
+        ce::FillRect(dc, &client, static_cast<ce::HBRUSH>(ce::GetStockObject(ce::WHITE_BRUSH)));
+        PaintTitleBar(dc, client);
+        PaintContent(dc);
+        if (buffer.valid())
+            buffer.CopyTo(target);
+    }
+    ce::EndPaint(m_hWnd, &paint);
+}
+
+void CBasePropertyPage::PaintTitleBar(ce::HDC dc, const ce::RECT& client) const {
+    const int lowered = m_titleOffset == TitleOffset::Lowered ? m_skin.S(1) : 0;
+    const ce::HPEN pen = ce::CreatePen(ce::PS_SOLID, m_skin.S(1), ce::RGB(128, 128, 128));
+    const ce::HGDIOBJ previous = ce::SelectObject(dc, pen);
+    ce::MoveToEx(dc, 0, m_skin.S(kTitleLine) + lowered, nullptr);
+    ce::LineTo(dc, client.right, m_skin.S(kTitleLine) + lowered);
+    ce::SelectObject(dc, previous);
+    ce::DeleteObject(pen);
+
+    const ScreenLayout layout = m_skin.Screen().layout;
+    const bool wide = layout == ScreenLayout::Landscape || layout == ScreenLayout::LargeSquare;
+    support::SkinImage bar, icon, right;
+    if (!m_skin.LoadImage(Pack::Option, wide ? kWideTitleBar : kNarrowTitleBar, bar) ||
+        !m_skin.LoadImage(Pack::Option, kPageTitleIcon, icon) || !m_skin.LoadImage(Pack::Option, kRightImage, right))
+        return;
+    const ce::HDC barDc = bar.GetDC();
+    icon.DrawBlended(barDc, m_skin.S(kTitleIconX), m_skin.S(kTitleIconY), true);
+    right.DrawBlended(barDc, client.right - m_skin.S(kRightMargin) - right.width() - client.left,
+                      (bar.height() - right.height()) / 2, true);
+    bar.Draw(dc, 0, lowered);
+}
+
+} // namespace taskwarden
