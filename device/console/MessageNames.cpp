@@ -2,6 +2,7 @@
 
 #include "device/console/Console.h"
 #include "platform/user/CommonControls.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 
@@ -47,6 +48,7 @@ constexpr std::array kNames = {
     Named{ce::WM_NOTIFY, "WM_NOTIFY"},
     Named{ce::WM_HELP, "WM_HELP"},
     Named{ce::WM_NCACTIVATE, "WM_NCACTIVATE"},
+    Named{ce::WM_GETDLGCODE, "WM_GETDLGCODE"},
     Named{ce::WM_KEYDOWN, "WM_KEYDOWN"},
     Named{ce::WM_KEYUP, "WM_KEYUP"},
     Named{ce::WM_CHAR, "WM_CHAR"},
@@ -59,6 +61,7 @@ constexpr std::array kNames = {
     Named{ce::WM_HSCROLL, "WM_HSCROLL"},
     Named{ce::WM_VSCROLL, "WM_VSCROLL"},
     Named{ce::WM_INITMENUPOPUP, "WM_INITMENUPOPUP"},
+    Named{ce::WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
     Named{ce::WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
     Named{ce::WM_MOUSEMOVE, "WM_MOUSEMOVE"},
     Named{ce::WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},

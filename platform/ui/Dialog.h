@@ -10,7 +10,10 @@
 // derived OnInitDialog that calls its base first finds its members shown; CDialog::OnOK calls
 // UpdateData(TRUE) and ends the dialog only when that succeeds.
 //
-// The dialog's window class is "Dialog", as the platform's dialogs have.
+// The dialog's window class is "Dialog", as the platform's dialogs have: what the dialog does not
+// handle goes on to the dialog manager's DefDlgProc (platform/user/DialogManager.h), which paints its
+// background and gives its controls the dialog colour. Its modal loop hands every message to
+// IsDialogMessage, so Tab, Enter and Escape work as on the phone.
 
 #include "platform/kernel/Types.h"
 #include "platform/ui/Wnd.h"

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
@@ -96,6 +97,12 @@ LRESULT ButtonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         if ((wParam == VK_RETURN || wParam == VK_SPACE) && IsWindowEnabled(hwnd))
             Click();
         return 0;
+    case WM_GETDLGCODE:
+        if (KindOf() == Kind::CheckBox)
+            return DLGC_BUTTON;
+        return DLGC_BUTTON | ((static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON
+                                  ? DLGC_DEFPUSHBUTTON
+                                  : DLGC_UNDEFPUSHBUTTON);
     case BM_CLICK:
         if (IsWindowEnabled(hwnd))
             Click();

@@ -3,6 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Strings.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
@@ -99,6 +100,12 @@ LRESULT ComboBoxControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         else if (wParam == VK_UP && m_selection > 0)
             SelectByUser(m_selection - 1);
         return 0;
+    case WM_GETDLGCODE: {
+        // An open list takes Enter (pick) and Escape (close) before the dialog does.
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        const bool listKey = msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | (m_dropDown && listKey ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_DESTROY:
         Close(Closing::Quietly);
         return 0;

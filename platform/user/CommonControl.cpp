@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
@@ -76,6 +77,13 @@ LRESULT CommonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return 0;
+    case WM_GETDLGCODE: {
+        // Enter acts on the focused row (a list activates it, a tree opens or closes it), in a
+        // dialog too.
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
+    }
     default:
         (void)hwnd;
         return OnMessage(message, wParam, lParam);

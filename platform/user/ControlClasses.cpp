@@ -6,6 +6,7 @@
 #include "platform/user/ButtonControl.h"
 #include "platform/user/ComboBoxControl.h"
 #include "platform/user/ComboDropDown.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/CommonControls.h"
 #include "platform/user/EditControl.h"
 #include "platform/user/StandardControls.h"
@@ -59,6 +60,14 @@ void AddSystemControlClasses(WindowState& state) {
     AddSystemControl<EditControl>(state, WC_EDIT);
     AddSystemControl<ComboBoxControl>(state, WC_COMBOBOX);
     AddSystemControl<ComboDropDown>(state, WC_COMBOLBOX);
+    // A static without SS_NOTIFY lets taps through to what lies under it.
+    state.FindClass(WC_STATIC, 0)->taps_need_style = SS_NOTIFY;
+    // The dialogs' class: the dialog manager's procedure, and room for the dialog's own longs.
+    WNDCLASS dialog;
+    dialog.lpszClassName = WC_DIALOG;
+    dialog.lpfnWndProc = DefDlgProc;
+    dialog.cbWndExtra = DLGWINDOWEXTRA + static_cast<int>(sizeof(LONG));
+    state.AddClass(dialog, 0);
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {

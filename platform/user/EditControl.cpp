@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
@@ -103,6 +104,9 @@ LRESULT EditControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return 0;
+    case WM_GETDLGCODE:
+        // One line: Enter, Tab and Escape are the dialog's.
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
     case EM_GETSEL: {
         const DWORD start = static_cast<DWORD>(SelectionStart());
         const DWORD end = static_cast<DWORD>(SelectionEnd());

@@ -372,8 +372,6 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
                        (removeFlags & PM_REMOVE) != 0 ? Removal::Remove : Removal::Keep, Waiting::ReturnAtOnce) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
-
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg->hwnd && msg->message != WM_TIMER)
         return 0;
@@ -405,8 +403,6 @@ BOOL InSendMessage() {
     WindowState& wm = *lock;
     return wm.QueueOf(CurrentThread()).in_send_message;
 }
-
-BOOL IsDialogMessage(HWND, MSG*) { return FALSE; }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD) {
     WindowLock lock;

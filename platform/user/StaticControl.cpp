@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/DialogManager.h"
 #include "platform/user/StandardControls.h"
 #include "platform/user/UserExtras.h"
 
@@ -34,9 +35,12 @@ LRESULT StaticControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONUP:
+        // Only a static with SS_NOTIFY gets taps at all: without it the tap went to what is beneath.
         if (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_NOTIFY)
             controls::NotifyParent(hwnd, STN_CLICKED);
         return 0;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The "Static" control of one window: its text, left, centred or right, wrapped at words, in the
-// colours its parent gives with WM_CTLCOLORSTATIC. With SS_NOTIFY a tap tells the parent STN_CLICKED.
+// colours its parent gives with WM_CTLCOLORSTATIC. Without SS_NOTIFY it is not there for taps: they go
+// to the sibling or parent beneath it. With SS_NOTIFY it takes them and a tap tells the parent
+// STN_CLICKED.
 
 #include "platform/kernel/Types.h"
 #include "platform/user/ControlSupport.h"

@@ -49,6 +49,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     w.title = Text(windowName);
     w.style = style & ~WS_VISIBLE;
     w.ex_style = exStyle;
+    // A window made disabled (a template's greyed control) takes no input until it is enabled.
+    w.enabled = (style & WS_DISABLED) == 0;
     w.rect = RECT{x, y, x + width, y + height};
     w.parent = child ? parent : HWND{};
     w.owner = child ? HWND{} : parent;

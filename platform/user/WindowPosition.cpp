@@ -209,6 +209,8 @@ HWND DeepestChildAt(WindowState& wm, HWND hwnd, POINT screen) {
         const Window* cw = wm.Find(c);
         if (!cw || !cw->visible())
             continue;
+        if (cw->window_class->taps_need_style && !(cw->style & cw->window_class->taps_need_style))
+            continue;
         RECT r = wm.ScreenRect(c);
         if (PtInRect(&r, screen))
             return DeepestChildAt(wm, c, screen);

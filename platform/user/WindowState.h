@@ -27,6 +27,9 @@ struct WindowClass {
     std::u16string name;
     std::u16string menu_name;
     DWORD process_id = 0; // 0 for the platform's own classes, visible to every process
+    // Non-zero: a window of the class takes taps only with one of these styles; without, a tap goes
+    // to whatever lies beneath it, as to a window that is not there.
+    DWORD taps_need_style = 0;
 };
 
 // One scroll bar of a window (platform/user/ScrollBars.h).
