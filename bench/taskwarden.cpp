@@ -1,7 +1,8 @@
 // Taskwarden's two busiest paints at 480x640 with the default skin: showing the Tasks view with 40
 // listed windows (enumeration, items, icons, layout and the paint), and one frame of a page flip of
-// the grid, each against copying a full frame in the same run. A flip frame should cost no more than
-// three frame copies.
+// the grid, each against copying a full frame in the same run. Showing the view should cost no more
+// than 100 frame copies, a flip frame no more than three. The forty windows belong to one program,
+// as a program with many documents open gives them, so their icon is made once per showing.
 
 #include "tasks/IconGridView.h"
 #include "tasks/TaskwardenIds.h"

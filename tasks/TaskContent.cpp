@@ -5,6 +5,7 @@
 #include "tasks/TaskList.h"
 
 #include <algorithm>
+#include <map>
 
 namespace taskwarden {
 
@@ -28,13 +29,21 @@ std::u16string IconName(const TaskRecord& task) {
 
 void LoadTaskItems(std::vector<GridItem>& items, const TaskSkin& skin, ce::HWND self, ce::HDC screen) {
     const int size = skin.S(kIconUnits);
+    // Windows of one program show one icon: it is resolved and scaled once per load and shared. Each
+    // load resolves afresh, so a program replaced between two showings shows its new icon.
+    std::map<std::u16string, IconImage> icons;
     for (const TaskRecord& task : EnumerateTasks(self)) {
         GridItem item;
         item.name = task.title;
         item.target = task.modulePath;
         item.kind = ItemKind::RunningTask;
         item.window = task.window;
-        item.icon = IconImage(ResolveItemIcon(IconName(task), ShellIcon::Large), size, size, screen);
+        const std::u16string iconName = IconName(task);
+        auto icon = icons.find(iconName);
+        if (icon == icons.end())
+            icon = icons.emplace(iconName, IconImage(ResolveItemIcon(iconName, ShellIcon::Large), size, size, screen))
+                       .first;
+        item.icon = icon->second.Share();
         items.push_back(std::move(item));
     }
     const ExceptionList exceptions = ReadExceptionList(skin.program_folder());

@@ -261,6 +261,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return GetWindowText(hwnd, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return GetWindowTextLength(hwnd);
+    case WM_SETICON:
+    case WM_GETICON:
+        return DefWindowIconMessage(hwnd, message, wParam, lParam);
     default:
         return 0;
     }

@@ -33,4 +33,7 @@ void ActivateNextAfter(WindowState& wm, Guard& guard, HWND leaving);
 // Gives a top-level window back and front surfaces of its size (new, black) when its size changed.
 void ResizeSurface(Window& w);
 
+// DefWindowProc's WM_SETICON and WM_GETICON. Takes the lock itself.
+LRESULT DefWindowIconMessage(HWND hwnd, UINT message, WPARAM which, LPARAM icon);
+
 } // namespace ce::user_detail

@@ -66,6 +66,8 @@ struct Window {
     // frame half painted never shows.
     std::shared_ptr<Surface> surface;
     std::shared_ptr<Surface> front;
+    // Set by WM_SETICON: ICON_SMALL, ICON_BIG. The window does not own them.
+    std::array<HICON, 2> icons{};
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool topmost() const { return (ex_style & WS_EX_TOPMOST) != 0; }

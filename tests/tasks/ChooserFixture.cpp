@@ -217,8 +217,8 @@ bool ChooserFixture::Expanded(ce::HTREEITEM item) { return (TreeItem(item).state
 
 namespace {
 ce::POINT ItemPoint(ce::HWND tree, ce::HTREEITEM item, bool button) {
-    ce::RECT r{};
-    *reinterpret_cast<ce::HTREEITEM*>(&r) = item;
+    // The tree reads the item from the rectangle's first field, as the platform's tree does.
+    ce::RECT r{static_cast<ce::LONG>(item.value), 0, 0, 0};
     ce::SendMessage(tree, ce::TVM_ENSUREVISIBLE, 0, static_cast<ce::LPARAM>(item.value));
     ce::SendMessage(tree, ce::TVM_GETITEMRECT, ce::TRUE, reinterpret_cast<ce::LPARAM>(&r));
     // Near the start of the text: a long name may run past the tree's right edge.
