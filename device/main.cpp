@@ -222,12 +222,7 @@ int Script(const Common& c) {
 }
 
 int Reg(const Common& c) {
-    travona::Provision(c.root, travona::ProvisionOptions{});
-    ce::Device::Options options;
-    options.root = c.root;
-    ce::Device device(options);
-    ce::Device::HostScope scope(device, u"\\Windows\\regedit.exe");
-    return travona::RunRegistryCommand(device, c.rest, std::cout, std::cerr);
+    return travona::RunRegistryCommandOnRoot(c.root, c.rest, std::cout, std::cerr);
 }
 
 int Path(const Common& c) {

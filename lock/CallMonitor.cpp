@@ -9,8 +9,16 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace lockveil {
+
+// The procedure on the call window runs on the phone program's thread, the give-back on the lock
+// screen's; this is what they share.
+struct CallWindowHold {
+    std::mutex mutex;
+    bool held = true; // guarded by mutex
+};
 
 namespace {
 
@@ -27,11 +35,11 @@ std::u16string WindowText(ce::HWND window, int maxChars) {
 }
 
 // The procedure that stands in for the call window's own while the lock screen is up. It runs on the
-// phone program's thread, so it carries what it needs by value: the lock window and the procedure it
-// passes everything else on to.
-ce::WNDPROC CallWindowProcedure(ce::HWND lockWindow, ce::WNDPROC own) {
-    return [lockWindow, own](ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam,
-                             ce::LPARAM lParam) -> ce::LRESULT {
+// phone program's thread, so it carries what it needs by value: the lock window, the procedure it
+// passes everything else on to, and the hold it shares with the lock screen.
+ce::WNDPROC CallWindowProcedure(ce::HWND lockWindow, ce::WNDPROC own, std::shared_ptr<CallWindowHold> hold) {
+    return [lockWindow, own, hold](ce::HWND hwnd, ce::UINT message, ce::WPARAM wParam,
+                                   ce::LPARAM lParam) -> ce::LRESULT {
         switch (message) {
         case ce::WM_MOVE:
         case ce::WM_SIZE:
@@ -40,8 +48,15 @@ ce::WNDPROC CallWindowProcedure(ce::HWND lockWindow, ce::WNDPROC own) {
         case ce::WM_NCACTIVATE:
         case kSoftKeyPressMessage:
             return 0;
-        case ce::WM_ACTIVATE:
+        case ce::WM_ACTIVATE: {
             if (ce::LOWORD(wParam) == ce::WA_INACTIVE)
+                break;
+            // The lock screen may be giving the window back on its own thread at this moment, when
+            // it steps aside for a call answered elsewhere. It waits for a step already under way
+            // here, and once it has let go the activation is the window's own: a stale step would
+            // put the lock screen back over the connected call.
+            std::lock_guard guard(hold->mutex);
+            if (!hold->held)
                 break;
             // The phone program is bringing its window forward: it goes away again at once and the
             // lock window takes the front.
@@ -51,6 +66,7 @@ ce::WNDPROC CallWindowProcedure(ce::HWND lockWindow, ce::WNDPROC own) {
             ce::ShowWindow(lockWindow, ce::SW_SHOW);
             ce::SetForegroundWindow(lockWindow);
             return 0;
+        }
         default:
             break;
         }
@@ -160,14 +176,23 @@ void CallMonitor::TakeOver() {
     ce::WNDPROC own = ce::GetWindowProc(window);
     if (!own)
         return;
-    m_remembered = ce::SetWindowLong(window, ce::GWL_WNDPROC, CallWindowProcedure(m_lockWindow, own));
-    if (m_remembered)
+    auto hold = std::make_shared<CallWindowHold>();
+    m_remembered = ce::SetWindowLong(window, ce::GWL_WNDPROC, CallWindowProcedure(m_lockWindow, own, hold));
+    if (m_remembered) {
         m_takenOver = window;
+        m_hold = std::move(hold);
+    }
 }
 
 void CallMonitor::GiveBack() {
     if (!m_remembered)
         return;
+    {
+        // Waits for a take-over step running on the phone program's thread; none starts after this.
+        std::lock_guard guard(m_hold->mutex);
+        m_hold->held = false;
+    }
+    m_hold.reset();
     // The remembered procedure goes back to the window it came from. A call window made anew since
     // (the phone program restarted) must not get it, and a window that is gone needs nothing back;
     // either way it is forgotten, so that the next lock-down takes the current window over.

@@ -12,6 +12,7 @@
 #include "platform/kernel/Types.h"
 #include "platform/services/telephony/Line.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ inline constexpr ce::DWORD kNotificationSilencedBit = 8;
 ce::HWND FindPhoneCallWindow();
 // The first descendant of `parent`, depth first, whose class is `className` ignoring case.
 ce::HWND FindDescendantOfClass(ce::HWND parent, std::u16string_view className);
+
+// Whether the lock screen still holds the call window, shared with the procedure it put there.
+struct CallWindowHold;
 
 class CallMonitor {
 public:
@@ -88,6 +92,7 @@ private:
     // The call window whose procedure was replaced, and its own procedure.
     ce::HWND m_takenOver;
     ce::WNDPROC m_remembered;
+    std::shared_ptr<CallWindowHold> m_hold; // while taken over
     std::u16string m_callerText;
     // "Options" as lock-down found it, until unlock writes it back.
     bool m_optionsSaved = false;

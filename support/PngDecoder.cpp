@@ -38,18 +38,8 @@ struct Header {
     int passes = 1;
 };
 
-// Red and blue change places in a row of RGB pixels; done here rather than by the decoder's own
-// transformation, row by row while the row is still in the cache, it costs the load next to nothing.
-void SwapRedAndBlue(png_bytep row, std::size_t pixels) {
-    for (std::size_t i = 0; i < pixels; ++i, row += kRgbChannels) {
-        const png_byte red = row[0];
-        row[0] = row[2];
-        row[2] = red;
-    }
-}
-
 // The two phases that libpng may leave by a long jump hold nothing that needs destroying.
-bool ReadHeader(png_structp png, png_infop info, Header* header) {
+bool ReadHeader(png_structp png, png_infop info, ChannelOrder order, Header* header) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
@@ -67,6 +57,10 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     double fileGamma = 0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, kScreenGamma, fileGamma);
+    // The decoder's own swap works on the row it has just unfiltered, still in the cache, and costs
+    // less than a pass of ours over the row it hands out.
+    if (order == ChannelOrder::Bgr)
+        png_set_bgr(png);
     header->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     header->width = png_get_image_width(png, info);
@@ -77,20 +71,14 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     return true;
 }
 
-bool ReadImage(png_structp png, png_bytepp rows, const Header& header, ChannelOrder order) {
+bool ReadImage(png_structp png, png_bytepp rows, const Header& header) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    const bool swap = order == ChannelOrder::Bgr;
     if (header.passes == 1) {
-        for (png_uint_32 y = 0; y < header.height; ++y) {
+        for (png_uint_32 y = 0; y < header.height; ++y)
             png_read_row(png, rows[y], nullptr);
-            if (swap)
-                SwapRedAndBlue(rows[y], header.width);
-        }
     } else {
         png_read_image(png, rows);
-        for (png_uint_32 y = 0; swap && y < header.height; ++y)
-            SwapRedAndBlue(rows[y], header.width);
     }
     png_read_end(png, nullptr);
     return true;
@@ -129,7 +117,7 @@ bool DecodePngInto(std::span<const std::uint8_t> png, ChannelOrder order, const 
     png_set_chunk_malloc_max(decoder.png(), png.size() + 1);
 
     Header header;
-    if (!ReadHeader(decoder.png(), decoder.info(), &header))
+    if (!ReadHeader(decoder.png(), decoder.info(), order, &header))
         return false;
     const std::uint64_t width = header.width, height = header.height;
     if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
@@ -142,7 +130,7 @@ bool DecodePngInto(std::span<const std::uint8_t> png, ChannelOrder order, const 
     std::vector<std::uint8_t*> rows = target(static_cast<int>(width), static_cast<int>(height));
     if (rows.size() != height)
         return false;
-    return ReadImage(decoder.png(), rows.data(), header, order);
+    return ReadImage(decoder.png(), rows.data(), header);
 }
 
 std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {

@@ -118,6 +118,10 @@ void SkinImage::Release() {
 }
 
 bool SkinImage::CreateBlank(int width, int height, ce::HDC dc) {
+    return CreateSection(width, height, dc, Bits::Cleared);
+}
+
+bool SkinImage::CreateSection(int width, int height, ce::HDC dc, Bits clearing) {
     FreeBitmap();
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
         return false;
@@ -135,7 +139,9 @@ bool SkinImage::CreateBlank(int width, int height, ce::HDC dc) {
     const ce::HDC screen = dc ? ce::HDC{} : ce::GetDC(ce::HWND{});
     void* bits = nullptr;
     const ce::HBITMAP bitmap =
-        ce::CreateDIBSection(dc ? dc : screen, &info, ce::DIB_RGB_COLORS, &bits, ce::HANDLE{}, 0);
+        clearing == Bits::Cleared
+            ? ce::CreateDIBSection(dc ? dc : screen, &info, ce::DIB_RGB_COLORS, &bits, ce::HANDLE{}, 0)
+            : ce::CreateDIBSectionToOverwrite(dc ? dc : screen, &info, ce::DIB_RGB_COLORS, &bits);
     if (screen)
         ce::ReleaseDC(ce::HWND{}, screen);
     if (!bitmap || !bits) {
@@ -260,13 +266,19 @@ SkinImage::Decode SkinImage::DecodeFrom(std::span<const std::uint8_t> png, std::
     const auto intoBitmap = [this, maxPixels, dc, &tooLarge](int width, int height) {
         std::vector<std::uint8_t*> rows;
         tooLarge = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels;
-        if (tooLarge || !CreateBlank(width, height, dc))
+        if (tooLarge || !CreateSection(width, height, dc, Bits::ToOverwrite))
             return rows;
-        // The decoder writes top-down rows; the bitmap keeps them bottom-up.
+        // The decoder writes top-down rows; the bitmap keeps them bottom-up. It writes the picture's
+        // own pixels only, so the columns that round a row up to the bitmap's width are cleared here,
+        // and a row it never reaches (a picture that fails half-way) is dropped with the bitmap.
+        const std::size_t pictureBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+        const std::size_t paddingBytes = static_cast<std::size_t>(stride()) - pictureBytes;
         rows.resize(static_cast<std::size_t>(height));
-        for (int y = 0; y < height; ++y)
-            rows[static_cast<std::size_t>(y)] =
-                m_bits + static_cast<std::ptrdiff_t>(height - 1 - y) * stride();
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = m_bits + static_cast<std::ptrdiff_t>(height - 1 - y) * stride();
+            std::memset(row + pictureBytes, 0, paddingBytes);
+            rows[static_cast<std::size_t>(y)] = row;
+        }
         return rows;
     };
     if (DecodePngInto(png, ChannelOrder::Bgr, intoBitmap))
@@ -276,7 +288,7 @@ SkinImage::Decode SkinImage::DecodeFrom(std::span<const std::uint8_t> png, std::
 }
 
 bool SkinImage::CopyFrom(const SkinImage& other, ce::HDC dc) {
-    if (!other.m_bitmap || !CreateBlank(other.m_width, other.m_height, dc)) {
+    if (!other.m_bitmap || !CreateSection(other.m_width, other.m_height, dc, Bits::ToOverwrite)) {
         FreeBitmap();
         return false;
     }

@@ -36,7 +36,7 @@ public:
     std::span<const std::uint8_t> mask() const { return m_mask; }
     void set_mask(std::vector<std::uint8_t> mask) { m_mask = std::move(mask); }
 
-    // A new, uninitialised bitmap of that size, made on `dc` or on the screen's DC.
+    // A new, black bitmap of that size, made on `dc` or on the screen's DC.
     bool CreateBlank(int width, int height, ce::HDC dc = {});
     // `colour` is 0xRRGGBB.
     bool CreateFilled(int width, int height, std::uint32_t colour);
@@ -69,7 +69,11 @@ public:
     bool CopyFrom(const SkinImage& other, ce::HDC dc = {});
 
 private:
+    // Whether a new bitmap's bits are cleared, or left for a caller that writes every byte.
+    enum class Bits { Cleared, ToOverwrite };
+
     void Release();
+    bool CreateSection(int width, int height, ce::HDC dc, Bits bits);
 
     int m_width = 0;
     int m_height = 0;

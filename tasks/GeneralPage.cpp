@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kImageUnits = 18;
 constexpr int kIconUnits = 16;
-// Where an icon leaves no colour in its image; never a colour an icon draws with.
-constexpr ce::COLORREF kIconKey = ce::RGB(255, 0, 254);
 constexpr const char16_t* kRemoveQuestion = u"Do you want to remove this Item?";
 constexpr const char16_t* kQuestionCaption = u"Travona";
 // MB_YESNO with the question icon.
@@ -42,7 +40,7 @@ ce::HICON StoreOrShellIcon(const HomeEntry& entry) {
 } // namespace
 
 CGeneralPage::CGeneralPage(const TaskSkin& skin, ce::HWND mainWindow)
-    : CBasePropertyPage(skin, IDD_GENERAL_PAGE), m_mainWindow(mainWindow) {}
+    : CBasePropertyPage(skin, IDD_GENERAL_PAGE), m_mainWindow(mainWindow), m_list(skin) {}
 
 CGeneralPage::~CGeneralPage() = default;
 
@@ -50,17 +48,19 @@ ce::BOOL CGeneralPage::OnInitDialog() {
     CBasePropertyPage::OnInitDialog();
     SendSkinFont();
     const WaitCursor wait;
-    m_list.SubclassDlgItem(IDC_HOME_LIST, this);
+    m_list.Subclass(IDC_HOME_LIST, this);
+    // The launcher list shows its selection only while it has the focus, which goes to each button
+    // the user presses; the row a button moves must stay marked.
+    m_list.ModifyStyle(0, ce::LVS_SHOWSELALWAYS);
     const int image = skin().S(kImageUnits);
-    if (m_images.Create(image, image, ce::ILC_COLOR | ce::ILC_MASK, 0, 4))
+    if (m_images.Create(image, image, ce::ILC_COLOR | ce::ILC_MASK, 0, 0))
         m_list.SetImageList(&m_images, ce::LVSIL_SMALL);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | ce::LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, u"Column");
     // A file that cannot be read leaves the list empty: the Home view, not this page, writes the
     // defaults.
     m_editor = HomeListEditor(ReadHomeList(skin().program_folder()).value_or(HomeList{}));
-    for (std::size_t row = 0; row < m_editor.size(); ++row)
-        InsertRow(row, m_editor.entries()[row]);
+    for (const HomeEntry& entry : m_editor.entries())
+        AppendRow(entry);
     m_state = State::Loaded;
     ShowSelection();
     Layout();
@@ -91,66 +91,24 @@ void CGeneralPage::FitColumn() {
     m_list.SetColumnWidth(0, client.right - client.left);
 }
 
-int CGeneralPage::AddIcon(const HomeEntry& entry) {
-    if (!m_images.GetSafeHandle())
-        return -1;
-    const int size = skin().S(kImageUnits);
+IconImage CGeneralPage::IconOf(const HomeEntry& entry) {
+    const int size = skin().S(kIconUnits);
     const ce::HDC screen = ce::GetDC(m_hWnd);
-    const IconImage icon = entry.typeCode == static_cast<int>(HomeType::Applet)
-                               ? AppletIcon(entry.target, m_list.GetSafeHwnd(), skin().S(kIconUnits), screen)
-                               : IconImage(StoreOrShellIcon(entry), skin().S(kIconUnits), skin().S(kIconUnits), screen);
-    int index = -1;
-    if (!icon.empty()) {
-        // The icon's two bitmaps become one picture on the key colour, which the list leaves out.
-        const ce::HDC dc = ce::CreateCompatibleDC(screen);
-        const ce::HBITMAP picture = ce::CreateCompatibleBitmap(screen, size, size);
-        const ce::HGDIOBJ previous = ce::SelectObject(dc, picture);
-        const ce::RECT all{0, 0, size, size};
-        const ce::HBRUSH key = ce::CreateSolidBrush(kIconKey);
-        ce::FillRect(dc, &all, key);
-        ce::DeleteObject(key);
-        icon.Draw(dc, skin().S(1), skin().S(1));
-        ce::SelectObject(dc, previous);
-        index = m_images.Add(picture, kIconKey);
-        ce::DeleteObject(picture);
-        ce::DeleteDC(dc);
-    }
+    IconImage icon = entry.typeCode == static_cast<int>(HomeType::Applet)
+                         ? AppletIcon(entry.target, m_list.GetSafeHwnd(), size, screen)
+                         : IconImage(StoreOrShellIcon(entry), size, size, screen);
     ce::ReleaseDC(m_hWnd, screen);
-    return index;
+    return icon;
 }
 
-void CGeneralPage::InsertRow(std::size_t row, const HomeEntry& entry) {
-    m_list.InsertItem(static_cast<int>(row), entry.name, AddIcon(entry));
-}
-
-void CGeneralPage::ExchangeRows(std::size_t a, std::size_t b) {
-    auto imageOf = [this](std::size_t row) {
-        ce::LVITEM item;
-        item.mask = ce::LVIF_IMAGE;
-        item.iItem = static_cast<int>(row);
-        item.iImage = -1;
-        m_list.GetItem(&item);
-        return item.iImage;
-    };
-    const int imageA = imageOf(a), imageB = imageOf(b);
-    // The editor has exchanged the entries already: each row takes its entry's text and the other
-    // row's icon.
-    for (const auto& [row, image] : {std::pair{a, imageB}, std::pair{b, imageA}}) {
-        std::u16string text = m_editor.entries()[row].name;
-        ce::LVITEM item;
-        item.mask = ce::LVIF_TEXT | ce::LVIF_IMAGE;
-        item.iItem = static_cast<int>(row);
-        item.pszText = text.data();
-        item.iImage = image;
-        m_list.SetItem(&item);
-    }
+void CGeneralPage::AppendRow(const HomeEntry& entry) {
+    m_list.AppendRow({IconOf(entry), entry.target, entry.name, entry.typeCode.value_or(0)});
 }
 
 void CGeneralPage::ShowSelection() {
     if (const auto row = m_editor.selected()) {
         m_selecting = true;
-        m_list.SetItemState(static_cast<int>(*row), ce::LVIS_SELECTED | ce::LVIS_FOCUSED,
-                            ce::LVIS_SELECTED | ce::LVIS_FOCUSED);
+        m_list.SelectRow(static_cast<int>(*row));
         m_list.EnsureVisible(static_cast<int>(*row), false);
         m_selecting = false;
     }
@@ -177,7 +135,7 @@ void CGeneralPage::OnItemChosen(ce::WPARAM wParam, ce::LPARAM lParam) {
     if (!chosen)
         return;
     HomeEntry entry{chosen->displayName, chosen->target, chosen->typeCode};
-    InsertRow(m_editor.size(), entry);
+    AppendRow(entry);
     m_editor.Append(std::move(entry));
     ShowSelection();
 }
@@ -190,7 +148,7 @@ void CGeneralPage::OnDelete() {
     if (SkinMessageBox(kRemoveQuestion, kQuestionCaption, kRemoveQuestionStyle, GetParentSheet()) != kAnswerYes)
         return;
     m_editor.RemoveSelected();
-    m_list.DeleteItem(static_cast<int>(*row));
+    m_list.RemoveRow(static_cast<int>(*row));
     ShowSelection();
 }
 
@@ -198,7 +156,7 @@ void CGeneralPage::OnMoveUp() {
     const auto row = m_editor.selected();
     if (!row || !m_editor.MoveUp())
         return;
-    ExchangeRows(*row - 1, *row);
+    m_list.ExchangeRows(static_cast<int>(*row) - 1, static_cast<int>(*row));
     ShowSelection();
 }
 
@@ -206,7 +164,7 @@ void CGeneralPage::OnMoveDown() {
     const auto row = m_editor.selected();
     if (!row || !m_editor.MoveDown())
         return;
-    ExchangeRows(*row, *row + 1);
+    m_list.ExchangeRows(static_cast<int>(*row), static_cast<int>(*row) + 1);
     ShowSelection();
 }
 

@@ -4,10 +4,10 @@
 // until the save step, which writes the whole list and has the main window reload its Home view.
 
 #include "tasks/HomeListEditor.h"
+#include "tasks/LauncherList.h"
 #include "tasks/skin/BasePropertyPage.h"
 
 #include "platform/ui/ImageList.h"
-#include "platform/ui/ListCtrl.h"
 #include "platform/user/CommonControls.h"
 
 namespace taskwarden {
@@ -35,11 +35,9 @@ private:
 
     void Layout();
     void FitColumn();
-    // The entry's icon added to the image list; its index, or -1 when it has none.
-    int AddIcon(const HomeEntry& entry);
-    void InsertRow(std::size_t row, const HomeEntry& entry);
-    // Rows a and b change places, texts and icons.
-    void ExchangeRows(std::size_t a, std::size_t b);
+    // The entry's icon; empty when it has none.
+    IconImage IconOf(const HomeEntry& entry);
+    void AppendRow(const HomeEntry& entry);
     // Shows the editor's selection in the list and its button states.
     void ShowSelection();
     void ReleaseImageList();
@@ -53,7 +51,8 @@ private:
 
     ce::HWND m_mainWindow;
     HomeListEditor m_editor;
-    ce::ui::CListCtrl m_list;
+    CLauncherList m_list;
+    // Gives each row its icon's place; the icons themselves are the list's records.
     ce::ui::CImageList m_images;
     // The chooser while it runs: only its own send of MSG_ITEM_CHOSEN is read.
     const CItemTypeDialog* m_chooser = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/kernel/Strings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace taskwarden {
 
@@ -131,9 +132,40 @@ void CLauncherList::LoadApplets() {
     Replace(std::move(records), RowText::Name);
 }
 
-void CLauncherList::SelectFirstRow() {
+void CLauncherList::SelectFirstRow() { SelectRow(0); }
+
+void CLauncherList::SelectRow(int row) {
     const ce::UINT both = ce::LVIS_SELECTED | ce::LVIS_FOCUSED;
-    SetItemState(0, both, both);
+    SetItemState(row, both, both);
+}
+
+int CLauncherList::AppendRow(LauncherRecord record) {
+    const int row = InsertItem(row_count(), record.name);
+    if (row < 0)
+        return -1;
+    m_records.push_back(std::move(record));
+    return row;
+}
+
+bool CLauncherList::RemoveRow(int row) {
+    if (!Record(row) || !DeleteItem(row))
+        return false;
+    m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(row));
+    return true;
+}
+
+bool CLauncherList::ExchangeRows(int a, int b) {
+    if (!Record(a) || !Record(b))
+        return false;
+    if (a == b)
+        return true;
+    const std::u16string textA = GetItemText(a, 0);
+    SetItemText(a, 0, GetItemText(b, 0));
+    SetItemText(b, 0, textA);
+    std::swap(m_records[static_cast<std::size_t>(a)], m_records[static_cast<std::size_t>(b)]);
+    // Two rows of the same text change nothing the list sees, yet their icons have moved.
+    Invalidate(ce::FALSE);
+    return true;
 }
 
 int CLauncherList::ChosenRow() const { return GetNextItem(-1, ce::LVNI_SELECTED | ce::LVNI_FOCUSED); }

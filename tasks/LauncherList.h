@@ -1,7 +1,8 @@
 #pragma once
 // The item chooser's list: one row per Start-menu shortcut (every sub-folder, flat) or Control Panel
 // applet, sorted by name, each row drawn by the list itself with a small icon and its text cut with
-// "..." to the row.
+// "..." to the row. The General page fills one row at a time instead, with the row operations, and its
+// rows are drawn the same way.
 
 #include "tasks/ChooserResult.h"
 #include "tasks/skin/IconImage.h"
@@ -39,6 +40,17 @@ public:
     // The first row, selected and focused, and the column fitted to the list.
     void SelectFirstRow();
     void FitColumn();
+
+    // A new last row showing the record's name, with its icon; its index, or -1 when the list takes
+    // no row (the record then goes with its icon).
+    int AppendRow(LauncherRecord record);
+    // The row and its record go. False, with nothing changed, for a row that is not there.
+    bool RemoveRow(int row);
+    // Rows a and b change texts and records, so each icon moves with its text; which row is selected
+    // stays. False, with nothing changed, when either row is not there.
+    bool ExchangeRows(int a, int b);
+    // The row selected and focused, every other row left unselected.
+    void SelectRow(int row);
 
     // The row that is both selected and focused, or -1.
     int ChosenRow() const;

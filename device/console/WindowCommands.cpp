@@ -3,6 +3,7 @@
 #include "device/console/WindowSelector.h"
 #include "device/stock/TestWindowProgram.h"
 #include "platform/kernel/CodePage.h"
+#include "platform/kernel/Device.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/HostSend.h"
@@ -62,6 +63,17 @@ ce::HWND WindowOf(ce::DWORD processId) {
     return ce::HWND{};
 }
 
+// Whether the program waits again (its first thread is blocked, in its message loop): what it does
+// after showing its window, such as bringing it to the front, is then done, so that a window opened
+// next cannot be overtaken by it.
+bool WaitsAgain(ce::Device& device, ce::DWORD processId) {
+    const auto process = device.FindProcess(processId);
+    if (!process)
+        return false;
+    std::lock_guard guard(device.lock());
+    return !process->threads.empty() && process->threads.front()->blocked;
+}
+
 ConsoleResult OpenWindow(Console& console, const Console::Args& args) {
     if (args.size() < 4)
         return Fail("Usage: " + std::string(kUsage) + ".");
@@ -96,13 +108,14 @@ ConsoleResult OpenWindow(Console& console, const Console::Args& args) {
                            &info))
         return Fail("Cannot start the test program \"" + exe + "\".");
     ce::CloseHandle(info.hThread);
-    // The window is made on the program's own thread: wait (host time) until it shows, so that the
-    // next command sees it, or until the program has ended.
+    // The window is made on the program's own thread: wait (host time) until it shows and the program
+    // waits for messages again, so that the next command sees it in its place, or until the program
+    // has ended.
     const auto limit = std::chrono::steady_clock::now() + kWindowWait;
     ce::HWND window;
     for (;;) {
         window = WindowOf(info.dwProcessId);
-        if (window)
+        if (window && WaitsAgain(device, info.dwProcessId))
             break;
         ce::DWORD code = 0;
         if ((ce::GetExitCodeProcess(info.hProcess, &code) && code != ce::STILL_ACTIVE) ||

@@ -1,5 +1,8 @@
 #include "device/tools/RegistryCommand.h"
 
+#include "device/Provisioning.h"
+#include "device/viewer/CtlClient.h"
+#include "device/viewer/ViewerEndpoint.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Strings.h"
 #include "platform/registry/Registry.h"
@@ -20,6 +23,8 @@ using ce::RegistryValue;
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// Whom the device takes a write from the host for.
+constexpr const char16_t* kHostProgram = u"\\Windows\\regedit.exe";
 
 constexpr std::string_view kUsage =
     "usage: reg get ROOT KEY NAME | reg set ROOT KEY NAME dword|sz|binary VALUE | "
@@ -150,22 +155,28 @@ bool NamesRoot(std::string_view key) {
     return key.find_first_not_of('\\') == std::string_view::npos;
 }
 
-// One invocation: the registry, the streams, and the names as the user typed them for messages.
-class Invocation {
+enum class Verb { Help, Get, Set, DeleteValue, DeleteKey, List };
+
+// A command as typed, checked for usage and with its value already parsed, so that bad usage is
+// found before any registry, the root's or a running phone's, is touched.
+struct Request {
+    Verb verb = Verb::Help;
+    HKEY root;
+    std::string key;     // as typed, UTF-8
+    std::string keyText; // "HKCU\\path", for messages
+    std::string name;
+    RegistryValue value;
+};
+
+class RequestParser {
   public:
-    Invocation(ce::Registry& registry, std::ostream& out, std::ostream& err)
-        : m_registry(registry), m_out(out), m_err(err) {}
+    explicit RequestParser(std::ostream& err) : m_err(err) {}
 
-    int Usage(std::string_view why) {
-        m_err << why << " (" << kUsage << ").\n";
-        return kExitUsage;
-    }
-
-    int Run(const std::vector<std::string>& args) {
-        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-            m_out << kUsage << "\n";
-            return kExitDone;
-        }
+    // Nothing after bad usage, which has then been told on `err`.
+    std::optional<Request> Parse(const std::vector<std::string>& args) {
+        Request request;
+        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
+            return request;
         if (args.empty())
             return Usage("A command is needed");
         const std::string& verb = args[0];
@@ -181,16 +192,93 @@ class Invocation {
         const auto root = ParseRoot(args[1]);
         if (!root)
             return Usage("Unknown root \"" + args[1] + "\", expected HKCU or HKLM");
-        m_root = *root;
-        m_keyText = args[1] + (NamesRoot(args[2]) ? "" : "\\" + args[2]);
-        m_key = FromUtf8(args[2]);
-        if (verb == "get")
-            return Get(args[3]);
-        if (verb == "set")
-            return Set(args[3], args[4], args[5]);
-        if (verb == "delete")
-            return count == 3 ? DeleteValue(args[3]) : DeleteKey(args[2]);
-        return List();
+        request.root = *root;
+        request.key = args[2];
+        request.keyText = args[1] + (NamesRoot(args[2]) ? "" : "\\" + args[2]);
+        if (verb == "get") {
+            request.verb = Verb::Get;
+            request.name = args[3];
+        } else if (verb == "set") {
+            request.verb = Verb::Set;
+            request.name = args[3];
+            auto value = ParseValue(args[4], args[5]);
+            if (!value)
+                return std::nullopt;
+            request.value = std::move(*value);
+        } else if (verb == "delete" && count == 3) {
+            request.verb = Verb::DeleteValue;
+            request.name = args[3];
+        } else if (verb == "delete") {
+            if (NamesRoot(args[2]))
+                return Usage("A root key cannot be deleted");
+            request.verb = Verb::DeleteKey;
+        } else {
+            request.verb = Verb::List;
+        }
+        return request;
+    }
+
+  private:
+    std::nullopt_t Usage(std::string_view why) {
+        m_err << why << " (" << kUsage << ").\n";
+        return std::nullopt;
+    }
+
+    std::optional<RegistryValue> ParseValue(const std::string& type, const std::string& text) {
+        RegistryValue value;
+        if (ce::EqualIgnoringCase(type, "dword")) {
+            const auto number = ParseDword(text);
+            if (!number)
+                return Usage("A dword is a decimal or 0x hexadecimal number from 0 to 4294967295, not \"" +
+                             text + "\"");
+            value.type = ce::REG_DWORD;
+            value.data.resize(sizeof(DWORD));
+            std::memcpy(value.data.data(), &*number, sizeof(DWORD));
+        } else if (ce::EqualIgnoringCase(type, "sz")) {
+            std::u16string wide = FromUtf8(text);
+            wide.push_back(u'\0');
+            value.type = ce::REG_SZ;
+            value.data.resize(wide.size() * sizeof(char16_t));
+            std::memcpy(value.data.data(), wide.data(), value.data.size());
+        } else if (ce::EqualIgnoringCase(type, "binary")) {
+            auto bytes = ParseHex(text);
+            if (!bytes)
+                return Usage("Binary data is hexadecimal bytes of two digits each, not \"" + text + "\"");
+            value.type = ce::REG_BINARY;
+            value.data = std::move(*bytes);
+        } else {
+            return Usage("Unknown type \"" + type + "\", expected dword, sz or binary");
+        }
+        return value;
+    }
+
+    std::ostream& m_err;
+};
+
+// One checked request against one registry.
+class Invocation {
+  public:
+    Invocation(ce::Registry& registry, const Request& request, std::ostream& out, std::ostream& err)
+        : m_registry(registry), m_out(out), m_err(err), m_root(request.root), m_key(FromUtf8(request.key)),
+          m_keyText(request.keyText) {}
+
+    int Run(const Request& request) {
+        switch (request.verb) {
+        case Verb::Help:
+            m_out << kUsage << "\n";
+            return kExitDone;
+        case Verb::Get:
+            return Get(request.name);
+        case Verb::Set:
+            return Set(request.name, request.value);
+        case Verb::DeleteValue:
+            return DeleteValue(request.name);
+        case Verb::DeleteKey:
+            return DeleteKey();
+        case Verb::List:
+            return List();
+        }
+        return kExitUsage;
     }
 
   private:
@@ -243,31 +331,7 @@ class Invocation {
         return kExitDone;
     }
 
-    int Set(const std::string& name, const std::string& type, const std::string& text) {
-        RegistryValue value;
-        if (ce::EqualIgnoringCase(type, "dword")) {
-            const auto number = ParseDword(text);
-            if (!number)
-                return Usage("A dword is a decimal or 0x hexadecimal number from 0 to 4294967295, not \"" +
-                             text + "\"");
-            value.type = ce::REG_DWORD;
-            value.data.resize(sizeof(DWORD));
-            std::memcpy(value.data.data(), &*number, sizeof(DWORD));
-        } else if (ce::EqualIgnoringCase(type, "sz")) {
-            std::u16string wide = FromUtf8(text);
-            wide.push_back(u'\0');
-            value.type = ce::REG_SZ;
-            value.data.resize(wide.size() * sizeof(char16_t));
-            std::memcpy(value.data.data(), wide.data(), value.data.size());
-        } else if (ce::EqualIgnoringCase(type, "binary")) {
-            auto bytes = ParseHex(text);
-            if (!bytes)
-                return Usage("Binary data is hexadecimal bytes of two digits each, not \"" + text + "\"");
-            value.type = ce::REG_BINARY;
-            value.data = std::move(*bytes);
-        } else {
-            return Usage("Unknown type \"" + type + "\", expected dword, sz or binary");
-        }
+    int Set(const std::string& name, const RegistryValue& value) {
         int exitCode = kExitDone;
         const auto key = Open(true, exitCode);
         if (!key)
@@ -289,9 +353,7 @@ class Invocation {
         return kExitDone;
     }
 
-    int DeleteKey(const std::string& path) {
-        if (NamesRoot(path))
-            return Usage("A root key cannot be deleted");
+    int DeleteKey() {
         if (const ce::LONG status = m_registry.DeleteKey(m_root, m_key); status != ce::ERROR_SUCCESS)
             return Failed(status);
         return kExitDone;
@@ -326,12 +388,63 @@ class Invocation {
     std::string m_keyText;
 };
 
+// A write beside a running phone goes through that phone's own `reg`, so that its programs are told
+// of the change as of one made on the phone. Nothing when no phone of this root runs: no viewer files,
+// nothing listening where they say, or a listener that does not take their token (the port went to
+// another phone after this root's one died); the caller then writes the root's registry itself.
+std::optional<int> ThroughRunningPhone(const std::filesystem::path& root, const std::vector<std::string>& args,
+                                       std::chrono::milliseconds answerTimeout, std::ostream& out,
+                                       std::ostream& err) {
+    auto endpoint = viewer::ViewerEndpoint::Read(root);
+    if (!endpoint)
+        return std::nullopt;
+    std::vector<std::string> command{"reg"};
+    command.insert(command.end(), args.begin(), args.end());
+    const auto sent = viewer::CtlClient(std::move(*endpoint), answerTimeout).Send(command);
+    if (sent.answer) {
+        const std::string& text = sent.answer->text;
+        auto& stream = sent.answer->ok ? out : err;
+        stream << text;
+        if (!text.empty() && text.back() != '\n')
+            stream << '\n';
+        return sent.answer->ok ? kExitDone : kExitFailed;
+    }
+    if (sent.unreached == viewer::Unreached::NothingListens || sent.unreached == viewer::Unreached::NotThisPhone)
+        return std::nullopt;
+    // A phone that runs but does not answer is not written behind its back: it would miss the change.
+    err << "travona reg: " << sent.failure << "\n";
+    return kExitFailed;
+}
+
 } // namespace
 
 int RunRegistryCommand(ce::Device& device, const std::vector<std::string>& args, std::ostream& out,
                        std::ostream& err) {
-    Invocation invocation(device.service<ce::Registry>(), out, err);
-    return invocation.Run(args);
+    const auto request = RequestParser(err).Parse(args);
+    if (!request)
+        return kExitUsage;
+    Invocation invocation(device.service<ce::Registry>(), *request, out, err);
+    return invocation.Run(*request);
+}
+
+int RunRegistryCommandOnRoot(const std::filesystem::path& root, const std::vector<std::string>& args,
+                             std::ostream& out, std::ostream& err, std::chrono::milliseconds phoneTimeout) {
+    const auto request = RequestParser(err).Parse(args);
+    if (!request)
+        return kExitUsage;
+    const bool writes = request->verb == Verb::Set || request->verb == Verb::DeleteValue ||
+                        request->verb == Verb::DeleteKey;
+    if (writes) {
+        if (const auto answer = ThroughRunningPhone(root, args, phoneTimeout, out, err))
+            return *answer;
+    }
+    Provision(root, ProvisionOptions{});
+    ce::Device::Options options;
+    options.root = root;
+    ce::Device device(options);
+    ce::Device::HostScope scope(device, kHostProgram);
+    Invocation invocation(device.service<ce::Registry>(), *request, out, err);
+    return invocation.Run(*request);
 }
 
 } // namespace travona

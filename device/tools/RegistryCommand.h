@@ -23,9 +23,17 @@
 //
 // Exit codes: 0 done; 1 the key or value is missing or the registry failed, with one sentence on
 // `err`; 2 bad usage, with one sentence on `err`.
+//
+// `travona reg` works on a device root. While a phone runs on it (`travona start`, found through the
+// viewer's files in the root), `set` and `delete` go through that phone's own `reg`, so that its
+// programs are told of the change as of one made on the phone; usage is checked here first, and the
+// output and exit codes are the same either way. `get` and `list`, and every command when no phone
+// runs (including one that was killed and left its files), use the root's registry directly.
 
 #include "platform/kernel/Device.h"
 
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,5 +43,15 @@ namespace travona {
 // `args` are the words after "reg", as UTF-8.
 int RunRegistryCommand(ce::Device& device, const std::vector<std::string>& args, std::ostream& out,
                        std::ostream& err);
+
+// How long a write waits for the running phone's answer. A registry write takes moments; a phone
+// that takes the connection and says nothing for this long is hung, and the write fails (1) rather
+// than going behind its back.
+inline constexpr std::chrono::seconds kPhoneAnswerTimeout{10};
+
+// `travona reg` on the device root `root`, provisioned first when it writes the registry itself.
+int RunRegistryCommandOnRoot(const std::filesystem::path& root, const std::vector<std::string>& args,
+                             std::ostream& out, std::ostream& err,
+                             std::chrono::milliseconds phoneTimeout = kPhoneAnswerTimeout);
 
 } // namespace travona

@@ -15,16 +15,15 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr time_t CONNECT_SECONDS = 2;
-// `idle` and program starts can take a while on a busy phone.
-constexpr time_t ANSWER_SECONDS = 120;
 constexpr int HTTP_OK = 200;
 constexpr int HTTP_BAD_REQUEST = 400;
+constexpr int HTTP_FORBIDDEN = 403;
 
-httplib::Client Connect(const ViewerEndpoint& endpoint) {
+httplib::Client Connect(const ViewerEndpoint& endpoint, std::chrono::milliseconds answerTimeout) {
     const bool v6 = endpoint.host().find(':') != std::string::npos;
     httplib::Client client(v6 ? "[" + endpoint.host() + "]" : endpoint.host(), endpoint.port());
     client.set_connection_timeout(CONNECT_SECONDS);
-    client.set_read_timeout(ANSWER_SECONDS);
+    client.set_read_timeout(answerTimeout);
     client.set_default_headers({{ViewerServer::TOKEN_HEADER, endpoint.token()}});
     return client;
 }
@@ -49,32 +48,45 @@ std::string Refused(const httplib::Result& result) {
 
 } // namespace
 
-CtlClient::CtlClient(ViewerEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
+CtlClient::CtlClient(ViewerEndpoint endpoint, std::chrono::milliseconds answerTimeout)
+    : m_endpoint(std::move(endpoint)), m_answerTimeout(answerTimeout) {}
 
-std::optional<CommandResult> CtlClient::Execute(const std::vector<std::string>& args,
-                                                std::string& failure) const {
-    auto client = Connect(m_endpoint);
+CtlClient::Sent CtlClient::Send(const std::vector<std::string>& args) const {
+    auto client = Connect(m_endpoint, m_answerTimeout);
     const auto result =
         client.Post("/api/command", nlohmann::json{{"args", args}}.dump(), "application/json");
+    Sent sent;
     if (!result) {
-        failure = Unreachable(m_endpoint, result.error());
-        return std::nullopt;
+        sent.unreached =
+            result.error() == httplib::Error::Connection ? Unreached::NothingListens : Unreached::NoAnswer;
+        sent.failure = Unreachable(m_endpoint, result.error());
+        return sent;
     }
     if (result->status != HTTP_OK && result->status != HTTP_BAD_REQUEST) {
-        failure = Refused(result);
-        return std::nullopt;
+        sent.unreached = result->status == HTTP_FORBIDDEN ? Unreached::NotThisPhone : Unreached::NoAnswer;
+        sent.failure = Refused(result);
+        return sent;
     }
     const auto answer = nlohmann::json::parse(result->body, nullptr, false);
     if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean() ||
         !answer.contains("text") || !answer["text"].is_string()) {
-        failure = "the phone's answer could not be read.";
-        return std::nullopt;
+        sent.failure = "the phone's answer could not be read.";
+        return sent;
     }
-    return CommandResult{answer["ok"].get<bool>(), answer["text"].get<std::string>()};
+    sent.answer = CommandResult{answer["ok"].get<bool>(), answer["text"].get<std::string>()};
+    return sent;
+}
+
+std::optional<CommandResult> CtlClient::Execute(const std::vector<std::string>& args,
+                                                std::string& failure) const {
+    auto sent = Send(args);
+    if (!sent.answer)
+        failure = std::move(sent.failure);
+    return sent.answer;
 }
 
 std::optional<std::vector<std::uint8_t>> CtlClient::ScreenPng(std::string& failure) const {
-    auto client = Connect(m_endpoint);
+    auto client = Connect(m_endpoint, m_answerTimeout);
     const auto result = client.Get("/api/screen");
     if (!result) {
         failure = Unreachable(m_endpoint, result.error());

@@ -175,11 +175,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return AddBitmap(std::make_shared<Bitmap>(surface, Bitmap::Kind::Compatible));
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                         DWORD offset) {
+namespace {
+
+HBITMAP NewDIBSection(HDC dc, const BITMAPINFO* info, void** bits, HANDLE section, Surface::Contents contents) {
     if (bits)
         *bits = nullptr;
-    if (dc && !CurrentGdi().Dc(dc))
+    auto& gdi = CurrentGdi();
+    if (dc && !gdi.Dc(dc))
         return HBITMAP{};
     constexpr DWORD kHeaderSize = sizeof(BITMAPINFOHEADER);
     constexpr WORD kTrueColour = 24;
@@ -189,10 +191,21 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         SetLastError(ERROR_INVALID_PARAMETER);
         return HBITMAP{};
     }
-    auto surface = std::make_shared<Surface>(info->bmiHeader.biWidth, info->bmiHeader.biHeight);
+    auto surface = gdi.section_memory().Make(info->bmiHeader.biWidth, info->bmiHeader.biHeight, contents);
     if (bits)
         *bits = surface->bits().data();
     return AddBitmap(std::make_shared<Bitmap>(surface, Bitmap::Kind::DibSection));
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT /*usage*/, void** bits, HANDLE section,
+                         DWORD /*offset*/) {
+    return NewDIBSection(dc, info, bits, section, Surface::Contents::Black);
+}
+
+HBITMAP CreateDIBSectionToOverwrite(HDC dc, const BITMAPINFO* info, UINT /*usage*/, void** bits) {
+    return NewDIBSection(dc, info, bits, HANDLE{}, Surface::Contents::Unset);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {

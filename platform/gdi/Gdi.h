@@ -232,6 +232,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // 24-bit, uncompressed, bottom-up sections only; `section` must be null.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
+// Not the phone's: the same section with its bits left as the memory held them, for a caller that
+// writes every byte before anything reads one (a picture decoder), so that the section costs no
+// clearing pass. A section that is not written all over must come from CreateDIBSection.
+HBITMAP CreateDIBSectionToOverwrite(HDC dc, const BITMAPINFO* info, UINT usage, void** bits);
 
 // Blits. Between a 1-bit and a 24-bit picture: a 24-bit source pixel equal to the source DC's
 // background colour becomes 1 (white), every other 0; a 0 bit becomes the destination DC's text

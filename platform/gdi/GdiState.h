@@ -11,6 +11,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/gdi/Icon.h"
+#include "platform/gdi/SectionMemory.h"
 #include "platform/kernel/Device.h"
 
 #include <array>
@@ -53,6 +54,9 @@ public:
     // Frees every object, DC and icon the process made.
     void ReleaseProcess(DWORD processId);
 
+    // Where DIB sections get their memory, and freed ones leave it for the next.
+    SectionMemory& section_memory() { return *m_sectionMemory; }
+
     std::size_t object_count() const { return m_objects.size(); }
     std::size_t dc_count() const { return m_dcs.size(); }
 
@@ -75,6 +79,7 @@ private:
     HandleTable<Icon> m_icons{kFirstIcon};
     std::array<HGDIOBJ, kStockCount> m_stock{};
     Selection<Bitmap> m_defaultBitmap;
+    std::shared_ptr<SectionMemory> m_sectionMemory = std::make_shared<SectionMemory>();
 };
 
 // The calling thread's device's drawing state.

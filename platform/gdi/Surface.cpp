@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace ce {
 
-Surface::Surface(int width, int height)
+Surface::Surface(int width, int height, Contents contents) : Surface(width, height, contents, Storage{}) {}
+
+Surface::Surface(int width, int height, Contents contents, Storage storage)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(StrideFor(m_width)),
-      m_bits(static_cast<std::size_t>(m_stride) * m_height) {}
+      m_bits(std::move(storage)) {
+    m_bits.resize(static_cast<std::size_t>(m_stride) * m_height);
+    if (contents == Contents::Black)
+        std::fill(m_bits.begin(), m_bits.end(), BYTE{0});
+}
+
+Surface::Storage Surface::TakeStorage() {
+    m_width = m_height = m_stride = 0;
+    return std::exchange(m_bits, Storage{});
+}
 
 void Surface::Fill(COLORREF colour) {
     if (m_width == 0 || m_height == 0)

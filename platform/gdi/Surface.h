@@ -9,18 +9,53 @@
 #include "platform/kernel/Types.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ce {
 
 class Surface {
+    // Leaves the bytes of a vector grown by size alone as the memory holds them, so that a picture
+    // whose every byte is about to be written costs no pass that clears it first.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <typename U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <typename U>
+        void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args) {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+
 public:
     static constexpr int kBytesPerPixel = 3;
     static constexpr int kRowAlignment = 4;
 
-    // A black picture. Sizes below 1 give an empty surface of that side 0.
-    Surface(int width, int height);
+    // The pixel bytes, which a surface can take over from one that went before (SectionMemory).
+    using Storage = std::vector<BYTE, UnsetAllocator<BYTE>>;
+    // What a new picture's bytes hold: black, or whatever the memory held before, for a caller that
+    // writes every byte before anything reads one (a decoder).
+    enum class Contents { Black, Unset };
+
+    // Sizes below 1 give an empty surface of that side 0.
+    Surface(int width, int height, Contents contents = Contents::Black);
+    // The same, on `storage`'s memory, which it grows or shrinks to fit.
+    Surface(int width, int height, Contents contents, Storage storage);
+
+    // The memory of the pixels, leaving this surface empty.
+    Storage TakeStorage();
 
     static constexpr int StrideFor(int width) {
         return (width * kBytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
@@ -60,7 +95,7 @@ private:
     int m_width;
     int m_height;
     int m_stride;
-    std::vector<BYTE> m_bits;
+    Storage m_bits;
 };
 
 } // namespace ce

@@ -4,6 +4,7 @@
 #include "platform/gdi/Surface.h"
 #include "tests/gdi/GdiFixture.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,34 @@ TEST_F(GdiTest, DibSectionBitsAreWhatTheDcDraws) {
     EXPECT_EQ(object.bmWidthBytes, 48);
     EXPECT_EQ(object.bmBitsPixel, 24);
     EXPECT_EQ(object.bmBits, raw);
+}
+
+// A decoder's section may start with whatever the memory held; one a program makes never does, even
+// on the very memory a decoder's section just gave back. The sizes are large enough for freed
+// sections' memory to be kept for the next.
+TEST_F(GdiTest, ASectionLeftUnwrittenReadsBlackAfterOnesToOverwrite) {
+    constexpr int kWidth = 256, kHeight = 128;
+    constexpr std::size_t kBytes = std::size_t{kWidth} * 3 * kHeight;
+    const BITMAPINFO info = Header(kWidth, kHeight);
+    for (int round = 0; round < 3; ++round) {
+        void* used = nullptr;
+        HBITMAP overwritten = CreateDIBSectionToOverwrite(HDC{}, &info, DIB_RGB_COLORS, &used);
+        ASSERT_TRUE(overwritten);
+        std::fill_n(static_cast<BYTE*>(used), kBytes, BYTE{0xAB});
+        ASSERT_TRUE(DeleteObject(overwritten));
+
+        void* raw = nullptr;
+        HBITMAP fresh = CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, &raw, HANDLE{}, 0);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(raw, used) << "the memory given back is used again";
+        const auto* bits = static_cast<const BYTE*>(raw);
+        EXPECT_TRUE(std::all_of(bits, bits + kBytes, [](BYTE b) { return b == 0; })) << round;
+        HDC dc = CreateCompatibleDC(HDC{});
+        SelectObject(dc, fresh);
+        EXPECT_EQ(GetPixel(dc, kWidth - 1, kHeight - 1), RGB(0, 0, 0));
+        DeleteDC(dc);
+        ASSERT_TRUE(DeleteObject(fresh));
+    }
 }
 
 TEST_F(GdiTest, DibSectionRefusesWhatItCannotHold) {

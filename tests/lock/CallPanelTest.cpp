@@ -14,7 +14,11 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/registry/RegistryApi.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace lockveil::testing {
@@ -149,6 +153,51 @@ TEST_F(CallPanelTest, TalkOrAnAnswerElsewhereConnectsTheCallAndTheLockScreenStep
         EXPECT_TRUE(LockShown());
         EXPECT_FALSE(CallPanelShown());
     }
+}
+
+// The phone program brings its connected call forward on its own thread while the lock screen steps
+// aside for that call on its own. Here the two are made to overlap: the lock screen hears of the
+// connected call only once the activation has begun, and the activation reaches the lock screen's
+// procedure only once the lock screen has hidden and given the window back. It must not put the lock
+// screen back over the call.
+TEST_F(CallPanelTest, AnActivationOvertakenByTheLockScreenSteppingAsideLeavesTheCallInFront) {
+    StartLocked();
+    Console("call 5550100 \"Ann Lee\"");
+    Step(kCallPanelWait);
+    ASSERT_TRUE(CallPanelShown());
+    const ce::HWND lockWindow = LockWindow();
+    const ce::HWND callWindow = PhoneCallWindow();
+    const auto activating = std::make_shared<std::atomic<bool>>(false);
+    // Each side waits, on its own thread, for the other's step; a bound keeps a fault from hanging.
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+    };
+    {
+        ce::Device::HostScope scope(device());
+        const ce::WNDPROC lockScreens = ce::GetWindowProc(callWindow);
+        ce::SetWindowLong(callWindow, ce::GWL_WNDPROC,
+                          ce::WNDPROC([=](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) {
+                              if (m == ce::WM_ACTIVATE && ce::LOWORD(w) != ce::WA_INACTIVE && !activating->exchange(true))
+                                  waitUntil([&] { return !ce::IsWindowVisible(lockWindow); });
+                              return ce::CallWindowProc(lockScreens, h, m, w, l);
+                          }));
+        const ce::WNDPROC lockOwn = ce::GetWindowProc(lockWindow);
+        ce::SetWindowLong(lockWindow, ce::GWL_WNDPROC,
+                          ce::WNDPROC([=](ce::HWND h, ce::UINT m, ce::WPARAM w, ce::LPARAM l) {
+                              if (m == LSM_CALLCONNECTED)
+                                  waitUntil([&] { return activating->load(); });
+                              return ce::CallWindowProc(lockOwn, h, m, w, l);
+                          }));
+    }
+    Console("answer");
+    Idle();
+    EXPECT_TRUE(activating->load()) << "the phone program brought its call forward";
+    EXPECT_EQ(CallState(), "connected");
+    EXPECT_FALSE(LockShown());
+    EXPECT_TRUE(Visible(callWindow));
+    EXPECT_EQ(Foreground(), callWindow);
 }
 
 TEST_F(CallPanelTest, EndOnTheLockedPhoneEndsTheRingingCall) {

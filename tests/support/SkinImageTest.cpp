@@ -55,6 +55,27 @@ TEST_F(SkinImageOnDevice, NarrowPictureGetsARowOfWholePixelQuadsButDrawsOnlyItsO
     EXPECT_EQ(Pixel(target, 13, 1), 0xFFFFFFu);
 }
 
+// The decoder writes the picture's own columns only; the ones that round its rows up are black even
+// on memory that a wider picture just left full of white.
+TEST_F(SkinImageOnDevice, ColumnsPastANarrowPictureAreBlackWhateverTheMemoryHeld) {
+    const std::u16string pack = Pack(MakePack({{1, SolidPng(16, 3, 0xFFFFFF), std::nullopt},
+                                               {2, SolidPng(13, 3, 0xFF0000), std::nullopt}}));
+    for (int round = 0; round < 4; ++round) {
+        SkinImage wide;
+        ASSERT_TRUE(wide.LoadFromPack(pack, 1));
+        ASSERT_EQ(Pixel(wide, 15, 2), 0xFFFFFFu);
+        wide.FreeBitmap();
+        SkinImage narrow;
+        ASSERT_TRUE(narrow.LoadFromPack(pack, 2));
+        ASSERT_EQ(narrow.row_pixels(), 16);
+        for (int y = 0; y < 3; ++y) {
+            EXPECT_EQ(Pixel(narrow, 12, y), 0xFF0000u);
+            for (int x = 13; x < 16; ++x)
+                EXPECT_EQ(Pixel(narrow, x, y), 0u) << round << ": " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SkinImageOnDevice, RowsLandBottomUpAsBlueGreenRed) {
     SkinImage picture;
     const Bytes rows{1, 2, 3, 4, 5, 6}; // top row 1,2,3; bottom row 4,5,6

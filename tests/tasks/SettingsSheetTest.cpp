@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace taskwarden::testing {
 namespace {
@@ -208,6 +209,109 @@ TEST_F(SettingsSheet, APickedRowMovesUp) {
     Press(IDC_MOVE_UP);
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"Notes", u"Tasks", u"Calendar"}));
     EXPECT_EQ(SelectedRow(), 1);
+}
+
+// The list's rows as the stylus and the screen see them.
+class HomeRows : public SheetFixture {
+protected:
+    // Part `portion` (LVIR_BOUNDS or LVIR_ICON) of a row, on the screen.
+    ce::RECT RowOnScreen(int row, int portion) {
+        const ce::HWND list = Control(IDC_HOME_LIST);
+        ce::Device::HostScope scope(device());
+        ce::RECT r{};
+        r.left = portion;
+        ce::SendMessage(list, ce::LVM_GETITEMRECT, static_cast<ce::WPARAM>(row), reinterpret_cast<ce::LPARAM>(&r));
+        ce::POINT origin{0, 0};
+        ce::ClientToScreen(list, &origin);
+        return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+    }
+    // What the row's icon leaves on the screen, inside the focus rectangle's edges, with the row's
+    // fill taken out, so an icon reads the same on a selected row as on any other.
+    std::vector<ce::COLORREF> IconPixels(const ce::Surface& screen, int row) {
+        const ce::RECT cell = RowOnScreen(row, ce::LVIR_ICON);
+        std::vector<ce::COLORREF> pixels;
+        for (int y = cell.top + 2; y < cell.top + 16; ++y)
+            for (int x = cell.left + 1; x < cell.left + 15; ++x) {
+                const ce::COLORREF pixel = screen.pixel(x, y);
+                pixels.push_back(pixel == kSelectedFill ? kWhite : pixel);
+            }
+        return pixels;
+    }
+    ce::COLORREF Fill(const ce::Surface& screen, int row) {
+        const ce::RECT r = RowOnScreen(row, ce::LVIR_BOUNDS);
+        return screen.pixel(r.right - 4, (r.top + r.bottom) / 2);
+    }
+
+    static constexpr ce::COLORREF kSelectedFill = ce::RGB(116, 108, 116);
+    static constexpr ce::COLORREF kWhite = ce::RGB(255, 255, 255);
+};
+
+TEST_F(HomeRows, EachIconMovesWithItsRowAndTheSelectedRowStaysMarked) {
+    UseOneShortcut(u"Word", u"\\Windows\\Notes.exe");
+    // Each entry's icon as the page first shows it.
+    WriteHomeFile(kThreeApps);
+    OpenSheet();
+    std::map<std::u16string, std::vector<ce::COLORREF>> icons;
+    {
+        const ce::Surface screen = Shot();
+        for (int row = 0; row < 3; ++row)
+            icons[Rows()[static_cast<std::size_t>(row)]] = IconPixels(screen, row);
+    }
+    ASSERT_NE(icons[u"Notes"], icons[u"Calendar"]);
+    ASSERT_NE(icons[u"Calendar"], icons[u"Tasks"]);
+    ASSERT_NE(icons[u"Notes"], icons[u"Tasks"]);
+    ASSERT_NE(icons[u"Notes"], std::vector<ce::COLORREF>(icons[u"Notes"].size(), kWhite)) << "an icon is drawn";
+    // The shortcut shows the icon of the program it starts.
+    icons[u"Word"] = icons[u"Notes"];
+    CancelSheet();
+    CloseTaskwarden();
+
+    auto pick = [this](int row) {
+        const ce::RECT r = RowOnScreen(row, ce::LVIR_BOUNDS);
+        Advance(1000);
+        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<std::u16string> rows;
+        int selected;
+    } cases[] = {
+        {"as the file lists them", [] {}, {u"Notes", u"Calendar", u"Tasks"}, 0},
+        {"moved down twice", [this] { Press(IDC_MOVE_DOWN); Press(IDC_MOVE_DOWN); }, {u"Calendar", u"Tasks", u"Notes"}, 2},
+        {"the last row picked and moved up", [&, this] { pick(2); Press(IDC_MOVE_UP); },
+         {u"Notes", u"Tasks", u"Calendar"}, 1},
+        {"the first row deleted", [this] { Press(IDC_DELETE); Answer(true); }, {u"Calendar", u"Tasks"}, 0},
+        {"a chosen shortcut appended", [this] { ChooseFirstProgram(); }, {u"Notes", u"Calendar", u"Tasks", u"Word"}, 0},
+    };
+    for (const Case& c : cases) {
+        WriteHomeFile(kThreeApps);
+        OpenSheet();
+        c.edit();
+        ASSERT_EQ(Rows(), c.rows) << c.what;
+        const ce::Surface screen = Shot();
+        for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
+            EXPECT_EQ(IconPixels(screen, row), icons[c.rows[static_cast<std::size_t>(row)]]) << c.what << ", row " << row;
+            // Filled as the chooser's list fills its rows, though the button pressed last has the focus.
+            EXPECT_EQ(Fill(screen, row), row == c.selected ? kSelectedFill : kWhite) << c.what << ", row " << row;
+        }
+        CancelSheet();
+        CloseTaskwarden();
+    }
+}
+
+TEST_F(HomeRows, ANameWiderThanTheListIsCutBeforeItsEdge) {
+    WriteHomeFile("Short\x03\\Windows\\Notes.exe\x03" "0\r\n" + std::string(60, 'W') + "\x03\\Windows\\Notes.exe\x03" "0\r\n");
+    OpenSheet();
+    const ce::Surface screen = Shot();
+    const ce::RECT row = RowOnScreen(1, ce::LVIR_BOUNDS);
+    const ce::RECT list = ScreenRect(Control(IDC_HOME_LIST));
+    EXPECT_LE(row.right, list.right) << "the row ends inside the list";
+    std::vector<ce::COLORREF> edge;
+    for (int y = row.top; y < row.bottom; ++y)
+        for (int x = row.right - 2; x < row.right; ++x)
+            edge.push_back(screen.pixel(x, y));
+    EXPECT_EQ(edge, std::vector<ce::COLORREF>(edge.size(), kWhite));
 }
 
 TEST_F(SettingsSheet, TheScreenCapturePageShowsTheRegistryOrItsDefaults) {
