@@ -53,7 +53,8 @@ void CMyPropertySheet::Place() {
 }
 
 // Every page made so far fills the area its controls are laid out in, above the tab strip. The tab
-// control spans that area too; under the pages, a tap on a page reaches the page's controls.
+// control spans that area too, and the class library makes the pages below it: put under them, it
+// leaves a tap on a page to the page's controls and paints under them.
 void CMyPropertySheet::PlacePages() {
     const ce::RECT page = PageRectOf(m_skin.Screen().layout, m_skin.scale());
     for (const CBasePropertyPage* p : Pages())

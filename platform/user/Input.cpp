@@ -8,6 +8,7 @@
 #include "platform/user/KeyState.h"
 #include "platform/user/Screen.h"
 #include "platform/user/ShellHotKeys.h"
+#include "platform/user/StylusPress.h"
 #include "platform/user/UserInternal.h"
 #include "platform/user/WindowLock.h"
 
@@ -91,15 +92,29 @@ void InjectStylus(Device& device, StylusAction action, POINT screen) {
         device.service<KeyState>().Press(VK_LBUTTON);
     else if (action == StylusAction::Up)
         device.service<KeyState>().Release(VK_LBUTTON);
+    StylusPress& press = device.service<StylusPress>();
     HWND target;
     {
-        target = WindowLock(device)->capture;
+        WindowLock lock(device);
+        WindowState& wm = *lock;
+        target = wm.Find(wm.capture) ? wm.capture : HWND{};
+        // The moves and the release of a press go to the window it landed on, wherever the windows
+        // went in between: a program answering the touch may reorder them (a dialog's soft-key bar
+        // goes under the dialog and back while the front changes), and a release made before it has
+        // answered must not land on whatever lay on top for that moment.
+        if (!target && action != StylusAction::Down)
+            if (const HWND pressed = press.Window(); wm.IsVisibleOnScreen(pressed) && TakesInput(wm, pressed))
+                target = pressed;
     }
     if (!target) {
         target = WindowFromPoint(screen);
         if (target && !TakesInput(*WindowLock(device), target))
-            return;
+            target = HWND{};
     }
+    if (action == StylusAction::Down)
+        press.Begin(target);
+    else if (action == StylusAction::Up)
+        press.End();
     if (!target)
         return;
     if (action == StylusAction::Down) {

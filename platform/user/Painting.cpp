@@ -10,6 +10,7 @@
 #include "platform/user/WindowLock.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ce {
 
@@ -145,12 +146,53 @@ HDC GetDC(HWND hwnd) {
 
 HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 
+namespace {
+
+// The parts of `hwnd`'s top-level window that lie over it: the shown siblings above it, and above each
+// of its parents, in top-level coordinates.
+std::vector<RECT> WindowsAbove(const WindowState& wm, HWND hwnd) {
+    std::vector<RECT> above;
+    for (const Window* w = wm.Find(hwnd); w && w->is_child();) {
+        const Window* parent = wm.Find(w->parent);
+        if (!parent)
+            break;
+        for (HWND sibling : parent->children) {
+            if (sibling == w->handle)
+                break;
+            const Window* s = wm.Find(sibling);
+            if (!s || !s->visible())
+                continue;
+            const POINT at = wm.OffsetInTopLevel(sibling);
+            above.push_back(RECT{at.x, at.y, at.x + (s->rect.right - s->rect.left), at.y + (s->rect.bottom - s->rect.top)});
+        }
+        w = parent;
+    }
+    return above;
+}
+
+// Children of one window share its top-level surface, and a window's drawing stays under the
+// siblings above it: what it drew where one of them lies goes back to what that one shows before
+// the drawing is handed over to the screen.
+void KeepWindowsAbove(WindowState& wm, HWND hwnd) {
+    const Window* top = wm.Find(wm.TopLevelOf(hwnd));
+    const auto clip = wm.DrawClip(hwnd);
+    if (!top || !top->surface || !top->front || !clip)
+        return;
+    for (const RECT& r : WindowsAbove(wm, hwnd))
+        if (RECT covered; IntersectRect(&covered, &r, &*clip))
+            top->surface->CopyArea(*top->front, covered);
+}
+
+} // namespace
+
 int ReleaseDC(HWND hwnd, HDC dc) {
     if (!dc)
         return 0;
     {
         WindowLock lock;
         WindowState& wm = *lock;
+        if (hwnd && wm.Find(hwnd))
+            KeepWindowsAbove(wm, hwnd);
         if (wm.HandOver(dc) || hwnd)
             wm.ScreenChanged();
     }

@@ -66,10 +66,6 @@ bool CBasePropertyPage::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM
 }
 
 void CBasePropertyPage::Paint() {
-    // Siblings do not clip one another: what lies under the page (the sheet's tab control spans the
-    // page's area) paints first, so the page ends on top.
-    for (ce::HWND below = ce::GetWindow(m_hWnd, ce::GW_HWNDNEXT); below; below = ce::GetWindow(below, ce::GW_HWNDNEXT))
-        ce::UpdateWindow(below);
     ce::PAINTSTRUCT paint;
     const ce::HDC target = ce::BeginPaint(m_hWnd, &paint);
     ce::RECT client;
