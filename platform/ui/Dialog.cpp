@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogCommands.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/user/UserExtras.h"
@@ -177,15 +178,11 @@ bool CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         result = static_cast<LRESULT>(m_font.value);
         return true;
     case WM_COMMAND:
-        if ((wParam >> 16) > 1)
-            return false;
-        if ((wParam & 0xFFFF) == static_cast<WPARAM>(IDOK)) {
-            OnOK();
-            result = 0;
-            return true;
-        }
-        if ((wParam & 0xFFFF) == static_cast<WPARAM>(IDCANCEL)) {
-            OnCancel();
+        if (const auto command = OkOrCancel(wParam)) {
+            if (*command == IDOK)
+                OnOK();
+            else
+                OnCancel();
             result = 0;
             return true;
         }
@@ -195,10 +192,7 @@ bool CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         result = 0;
         return true;
     case WM_ACTIVATE:
-        // The soft-key bar is a window of its own above the dialog: it comes to the front with it.
-        if ((wParam & 0xFFFF) != WA_INACTIVE)
-            if (const HWND bar = SHFindMenuBar(m_hWnd))
-                ce::SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        RaiseSoftKeyBar(m_hWnd, wParam);
         return false;
     default:
         (void)lParam;

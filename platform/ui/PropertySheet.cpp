@@ -3,6 +3,7 @@
 #include "platform/shell/MenuBar.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogCommands.h"
 #include "platform/user/Rect.h"
 #include "platform/user/Resources.h"
 #include "platform/user/UserExtras.h"
@@ -272,15 +273,11 @@ bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         }
         return false;
     case WM_COMMAND:
-        if ((wParam >> 16) > 1)
-            return false;
-        if ((wParam & 0xFFFF) == static_cast<WPARAM>(IDOK)) {
-            PressOK();
-            result = 0;
-            return true;
-        }
-        if ((wParam & 0xFFFF) == static_cast<WPARAM>(IDCANCEL)) {
-            PressCancel();
+        if (const auto command = OkOrCancel(wParam)) {
+            if (*command == IDOK)
+                PressOK();
+            else
+                PressCancel();
             result = 0;
             return true;
         }
@@ -290,10 +287,7 @@ bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         result = 0;
         return true;
     case WM_ACTIVATE:
-        // The soft-key bar is a window of its own above the sheet: it comes to the front with it.
-        if ((wParam & 0xFFFF) != WA_INACTIVE)
-            if (const HWND bar = SHFindMenuBar(m_hWnd))
-                ce::SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        RaiseSoftKeyBar(m_hWnd, wParam);
         return false;
     default:
         return false;

@@ -1,0 +1,33 @@
+#pragma once
+// What the class library's dialogs and property sheets do alike with the commands and activation
+// they take: IDOK and IDCANCEL from a button or a soft key, and the soft-key bar brought up with the
+// window it belongs to.
+
+#include "platform/kernel/Types.h"
+#include "platform/shell/ShellApi.h"
+#include "platform/user/User.h"
+#include "platform/user/UserExtras.h"
+
+#include <optional>
+
+namespace ce::ui {
+
+// IDOK or IDCANCEL when a WM_COMMAND's wParam carries one from a control or a menu (notification
+// code 0 or 1), else nothing.
+inline std::optional<int> OkOrCancel(WPARAM wParam) {
+    if ((wParam >> 16) > 1)
+        return std::nullopt;
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == IDOK || id == IDCANCEL)
+        return id;
+    return std::nullopt;
+}
+
+// The soft-key bar is a window of its own above `window`: on activation it comes to the front with it.
+inline void RaiseSoftKeyBar(HWND window, WPARAM activateWParam) {
+    if ((activateWParam & 0xFFFF) != WA_INACTIVE)
+        if (const HWND bar = SHFindMenuBar(window))
+            SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+} // namespace ce::ui
