@@ -80,12 +80,7 @@ HWND NextPaint(WindowState& wm, Thread& self, HWND filter) {
             continue;
         if (filter && h != filter)
             continue;
-        bool parentPending = false;
-        for (const Window* p = w->is_child() ? wm.Find(w->parent) : nullptr; p;
-             p = p->is_child() ? wm.Find(p->parent) : nullptr)
-            if (p->update && std::find(pending.begin(), pending.end(), p->handle) != pending.end())
-                parentPending = true;
-        if (!parentPending || filter)
+        if (filter || !wm.ParentPaintDue(h))
             return h;
     }
     return HWND{};

@@ -110,10 +110,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     const RECT client = ClientRectOf(*w);
     paint->rcPaint = w->update.value_or(client);
     const bool erase = w->erase_pending;
-    w->update.reset();
-    w->erase_pending = false;
-    if (w->thread)
-        std::erase(wm.QueueOf(*w->thread).paint_pending, hwnd);
+    // A parent made invalid after this paint was picked (by another thread, between the pick and
+    // here) paints over this window's place after it: the window stays due and paints again then.
+    if (!wm.ParentPaintDue(hwnd)) {
+        w->update.reset();
+        w->erase_pending = false;
+        if (w->thread)
+            std::erase(wm.QueueOf(*w->thread).paint_pending, hwnd);
+    }
     paint->hdc = WindowDC(wm, hwnd, &paint->rcPaint);
     paint->fErase = FALSE;
     if (erase && paint->hdc) {

@@ -232,6 +232,19 @@ bool WindowState::IsVisibleOnScreen(HWND hwnd) const {
     return false;
 }
 
+bool WindowState::ParentPaintDue(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    for (const Window* p = w && w->is_child() ? Find(w->parent) : nullptr; p;
+         p = p->is_child() ? Find(p->parent) : nullptr) {
+        if (!p->update || !p->thread || p->thread != w->thread)
+            continue;
+        const auto& pending = QueueOf(*p->thread).paint_pending;
+        if (std::find(pending.begin(), pending.end(), p->handle) != pending.end())
+            return true;
+    }
+    return false;
+}
+
 std::optional<RECT> WindowState::DrawClip(HWND hwnd) const {
     const Window* w = Find(hwnd);
     if (!w)

@@ -114,6 +114,8 @@ public:
     HWND TopLevelOf(HWND hwnd) const;
     bool IsDescendant(HWND ancestor, HWND hwnd) const;
     bool IsVisibleOnScreen(HWND hwnd) const;
+    // Whether a parent of `hwnd` on its thread still waits for its paint, which will cover `hwnd`'s place.
+    bool ParentPaintDue(HWND hwnd);
     std::optional<RECT> DrawClip(HWND hwnd) const; // in top-level coordinates
     POINT OffsetInTopLevel(HWND hwnd) const;
 
