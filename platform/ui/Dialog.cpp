@@ -117,20 +117,9 @@ bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner, Templ
 }
 
 void CDialog::RunModalLoop() {
-    MSG msg;
-    while (!m_ended && m_hWnd) {
-        if (!GetMessage(&msg, HWND{}, 0, 0)) {
-            // The program is ending: the quit goes on to the loop outside the dialog.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            if (!m_ended)
-                m_result = -1;
-            break;
-        }
-        if (!IsDialogMessage(m_hWnd, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+    // The program ending ends the dialog without a result.
+    if (!RunModalMessages(m_hWnd, [this] { return m_ended; }, [this] { return m_hWnd; }) && !m_ended)
+        m_result = -1;
 }
 
 void CDialog::EndDialog(int result) {

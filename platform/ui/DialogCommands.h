@@ -1,7 +1,6 @@
 #pragma once
-// What the class library's dialogs and property sheets do alike with the commands and activation
-// they take: IDOK and IDCANCEL from a button or a soft key, and the soft-key bar brought up with the
-// window it belongs to.
+// What the class library's dialogs and property sheets do alike: their modal loop, IDOK and IDCANCEL
+// from a button or a soft key, and the soft-key bar brought up with the window it belongs to.
 
 #include "platform/kernel/Types.h"
 #include "platform/shell/ShellApi.h"
@@ -28,6 +27,27 @@ inline void RaiseSoftKeyBar(HWND window, WPARAM activateWParam) {
     if ((activateWParam & 0xFFFF) != WA_INACTIVE)
         if (const HWND bar = SHFindMenuBar(window))
             SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The modal loop of a dialog or sheet: messages until `ended()` or until `window` (the caller's own
+// handle member, read afresh each turn) is gone, each offered first to the dialog that `dialog()`
+// names for IsDialogMessage. False when the program's quit ended it; the quit is passed on to the
+// loop outside.
+template <class Ended, class DialogWindow>
+bool RunModalMessages(const HWND& window, Ended ended, DialogWindow dialog) {
+    MSG msg;
+    while (!ended() && window) {
+        if (!GetMessage(&msg, HWND{}, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        const HWND target = dialog();
+        if (!target || !IsDialogMessage(target, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return true;
 }
 
 } // namespace ce::ui

@@ -185,22 +185,13 @@ std::intptr_t CPropertySheet::DoModal() {
 }
 
 void CPropertySheet::RunModalLoop() {
-    MSG msg;
-    while (!m_ended && m_hWnd) {
-        if (!GetMessage(&msg, HWND{}, 0, 0)) {
-            // The program is ending: the quit goes on to the loop outside the sheet.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            if (!m_ended)
-                m_result = -1;
-            break;
-        }
+    // The shown page takes the dialog keys; the program ending ends the sheet without a result.
+    const auto shownPage = [this] {
         const CPropertyPage* page = GetActivePage();
-        const HWND pageWindow = page ? page->GetSafeHwnd() : HWND{};
-        if (!pageWindow || !IsDialogMessage(pageWindow, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+        return page ? page->GetSafeHwnd() : HWND{};
+    };
+    if (!RunModalMessages(m_hWnd, [this] { return m_ended; }, shownPage) && !m_ended)
+        m_result = -1;
 }
 
 void CPropertySheet::EndDialog(int result) {
