@@ -124,6 +124,7 @@ TEST_F(ProcessTest, AFifteenSecondWaitEndsWhenTheManualClockPassesIt) {
     EXPECT_FALSE(device().HasEnded(*process));
     Advance(1);
     EXPECT_EQ(WaitExit(*process), 0u);
+    EXPECT_TRUE(device().HasEnded(*process));
     EXPECT_LT(std::chrono::steady_clock::now() - hostStart, std::chrono::seconds(10));
 }
 
