@@ -119,11 +119,12 @@ TEST_F(ProcessTest, AFifteenSecondWaitEndsWhenTheManualClockPassesIt) {
     const auto hostStart = std::chrono::steady_clock::now();
     auto process = Start(u"\\Windows\\waiter.exe");
     Idle();
-    EXPECT_FALSE(process->ended);
+    EXPECT_FALSE(device().HasEnded(*process));
     Advance(14999);
-    EXPECT_FALSE(process->ended);
+    EXPECT_FALSE(device().HasEnded(*process));
     Advance(1);
     EXPECT_EQ(WaitExit(*process), 0u);
+    EXPECT_TRUE(device().HasEnded(*process));
     EXPECT_LT(std::chrono::steady_clock::now() - hostStart, std::chrono::seconds(10));
 }
 
