@@ -239,6 +239,12 @@ int GetThreadPriority(HANDLE handle) {
     return thread->state(DeviceLockHeld(device, guard)).priority;
 }
 
+void TakeForWaiter(Thread& waiter, const std::shared_ptr<KernelObject>& object, const DeviceLockHeld& held) {
+    object->Acquire(waiter);
+    if (std::dynamic_pointer_cast<Mutex>(object))
+        waiter.state(held).owned_mutexes.push_back(object);
+}
+
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -275,16 +281,11 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     };
     if (!device.Block(guard, self, ready, DeadlineAfter(milliseconds)))
         return WAIT_TIMEOUT;
-    auto take = [&](const std::shared_ptr<KernelObject>& object) {
-        object->Acquire(self);
-        if (std::dynamic_pointer_cast<Mutex>(object))
-            self.state(held).owned_mutexes.push_back(object);
-    };
     if (waitAll)
         for (const auto& object : objects)
-            take(object);
+            TakeForWaiter(self, object, held);
     else
-        take(objects[signaled - WAIT_OBJECT_0]);
+        TakeForWaiter(self, objects[signaled - WAIT_OBJECT_0], held);
     return signaled;
 }
 

@@ -22,6 +22,10 @@ public:
     virtual void OnLastHandleClosed() {}
 };
 
+// What a successful wait takes from a signalled object for `waiter`. A mutex it takes is recorded as
+// the thread's, so that the thread's end abandons it to the next waiter. Lock held.
+void TakeForWaiter(Thread& waiter, const std::shared_ptr<KernelObject>& object, const DeviceLockHeld& held);
+
 class Event final : public KernelObject {
 public:
     Event(bool manualReset, bool initialState) : m_manualReset(manualReset), m_signaled(initialState) {}

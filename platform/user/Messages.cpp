@@ -441,7 +441,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     if (!device.Block(guard, self, ready, deadline))
         ready();
     if (result < WAIT_OBJECT_0 + count)
-        objects[result - WAIT_OBJECT_0]->Acquire(self);
+        TakeForWaiter(self, objects[result - WAIT_OBJECT_0], lock);
     return result;
 }
 
