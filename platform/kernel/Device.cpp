@@ -483,26 +483,31 @@ Device::HostScope::~HostScope() {
 }
 
 void Device::Shutdown() {
-    std::vector<std::shared_ptr<Thread>> threads;
-    {
-        std::unique_lock guard(m_lock);
-        const DeviceLockHeld held(*this, guard);
-        if (m_shuttingDown && m_threads.empty())
-            return;
-        m_shuttingDown = true;
-        for (auto& process : m_processes)
-            for (auto& thread : process->state(held).threads)
+    // The list is taken over whole under the lock, so that a StartThread running meanwhile (a
+    // thread not yet at its next wait may still start others) neither joins the same threads nor
+    // adds one that nobody joins: what it adds is asked to end and joined on the next round.
+    for (bool first = true;; first = false) {
+        std::vector<std::shared_ptr<Thread>> threads;
+        {
+            std::unique_lock guard(m_lock);
+            const DeviceLockHeld held(*this, guard);
+            if (first && m_shuttingDown && m_threads.empty())
+                return;
+            m_shuttingDown = true;
+            for (auto& thread : m_threads)
                 if (auto& state = thread->state(held); !state.ended) {
                     state.terminate_requested = true;
                     Wake(*thread);
                 }
-        threads = m_threads;
+            threads.swap(m_threads);
+            if (threads.empty()) {
+                m_processes.clear();
+                return;
+            }
+        }
+        for (auto& thread : threads)
+            thread->JoinHost();
     }
-    for (auto& thread : threads)
-        thread->JoinHost();
-    std::lock_guard guard(m_lock);
-    m_threads.clear();
-    m_processes.clear();
 }
 
 } // namespace ce

@@ -7,8 +7,13 @@
 #include "platform/registry/RegistryApi.h"
 #include "platform/user/User.h"
 #include "tests/common/DeviceFixture.h"
+#include "tests/common/TempRoot.h"
 
 #include <atomic>
+#include <memory>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
 #include <stdexcept>
 
 namespace {
@@ -198,6 +203,49 @@ TEST_F(ProcessTest, AMutexTakenByAnyWaitIsFreedWhenItsThreadEnds) {
         ce::CloseHandle(thread);
         ce::CloseHandle(mutex);
     }
+}
+
+// A thread that is not at a wait when the device shuts down may still start another; that one is
+// asked to end and joined too, before the device lets its records go.
+TEST(DeviceShutdown, JoinsAThreadStartedWhileItShutsDown) {
+    travona::testing::TempRoot root;
+    ce::Device device(ce::Device::Options{root.path(), ce::ClockMode::Manual, std::nullopt});
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<bool> second_ended{false};
+    } gate;
+    // The scope's process holds both threads, so it lasts until the device has shut down.
+    const ce::Device::HostScope scope(device);
+    ce::CloseHandle(ce::CreateThread(nullptr, 0, [](void* parameter) -> ce::DWORD {
+        auto& gate = *static_cast<Gate*>(parameter);
+        {
+            // A host wait, not a device one: to the device this thread is busy.
+            std::unique_lock lock(gate.mutex);
+            gate.opened.wait(lock, [&] { return gate.open; });
+        }
+        ce::CloseHandle(ce::CreateThread(nullptr, 0, [](void* parameter) -> ce::DWORD {
+            // Set however the thread ends, by unwinding too.
+            struct Ending {
+                std::atomic<bool>& ended;
+                ~Ending() { ended = true; }
+            } ending{static_cast<Gate*>(parameter)->second_ended};
+            ce::Sleep(ce::INFINITE);
+            return 0;
+        }, &gate, 0, nullptr));
+        return 0;
+    }, &gate, 0, nullptr));
+    std::thread shutdown([&] { device.Shutdown(); });
+    while (!device.shutting_down())
+        std::this_thread::yield();
+    {
+        std::lock_guard lock(gate.mutex);
+        gate.open = true;
+    }
+    gate.opened.notify_all();
+    shutdown.join();
+    EXPECT_TRUE(gate.second_ended);
 }
 
 TEST_F(ProcessTest, RegistryWritesSurviveARestart) {
