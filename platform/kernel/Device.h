@@ -10,6 +10,7 @@
 #include "platform/kernel/Thread.h"
 #include "platform/kernel/Types.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -151,7 +152,8 @@ public:
 
     // Ends every process and joins its threads. The destructor calls it.
     void Shutdown();
-    bool shutting_down() const { return m_shuttingDown; }
+    // Set under the lock; readable without it.
+    bool shutting_down() const { return m_shuttingDown.load(); }
 
     // Subsystems that keep per-thread or per-process state (windows, streams) clean it up here. A hook
     // runs on the ending thread, with its device, process and thread still current; a process hook
@@ -183,7 +185,7 @@ private:
     HandleTable<KernelObject, HandleLocking::Caller> m_handles{0x100, 4};
     DWORD m_nextProcessId = 0x1000;
     DWORD m_nextThreadId = 0x2000;
-    bool m_shuttingDown = false;
+    std::atomic<bool> m_shuttingDown{false};
 
     std::vector<ThreadHook> ThreadHooks() const;
     std::vector<ProcessHook> ProcessHooks() const;
