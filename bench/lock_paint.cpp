@@ -3,7 +3,9 @@
 // step of the slider, each against copying the same frame (or the slider's strip) in the same run.
 // The full paint at 480x800 should cost at most five frame copies, and a drag step at most four strip
 // copies. WindowPaint is the full paint through a real window's DC, as the program paints: releasing
-// the DC hands the frame over to the window's front surface, and that copy counts too.
+// the DC hands the frame over to the window's front surface, and that counts too. The DC is the
+// window's only one and covers it whole, so the hand-over swaps the surfaces, and the next paint's
+// blit overwrites the stale back whole, so nothing brings it up to date.
 
 #include "lock/Elements.h"
 #include "support/ScreenLayout.h"
