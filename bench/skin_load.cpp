@@ -115,17 +115,18 @@ void DecodeStraight(benchmark::State& state) {
 BENCHMARK(LoadTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeStraight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each pack's load over its straight decode, on the means of the runs
-// (or their sums, which compare alike when every benchmark runs as often).
+// Prints the usual table, then each pack's load over its straight decode, on the medians of the
+// repetitions (which a busy machine's stray slow runs move least), or without repetitions on the sums
+// of the runs, which compare alike when every benchmark runs as often.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (run.run_type != Run::RT_Iteration && !mean)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
                 continue;
             Times& t = m_times[run.run_name.str()];
-            if (mean)
+            if (median)
                 t = Times{};
             t.wall += run.GetAdjustedRealTime();
             t.cpu += run.GetAdjustedCPUTime();

@@ -1,5 +1,6 @@
 #include "support/PngDecoder.h"
 
+#include "support/ChannelSwap.h"
 #include "support/MemoryStream.h"
 
 #include <png.h>
@@ -57,9 +58,10 @@ bool ReadHeader(png_structp png, png_infop info, ChannelOrder order, Header* hea
     double fileGamma = 0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, kScreenGamma, fileGamma);
-    // The decoder's own swap works on the row it has just unfiltered, still in the cache, and costs
-    // less than a pass of ours over the row it hands out.
-    if (order == ChannelOrder::Bgr)
+    // Rows that come out one at a time are swapped by us while still in the cache, faster than the
+    // decoder's own swap; an interlaced picture's rows are complete only at the end, so there the
+    // decoder swaps.
+    if (order == ChannelOrder::Bgr && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
         png_set_bgr(png);
     header->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -71,12 +73,15 @@ bool ReadHeader(png_structp png, png_infop info, ChannelOrder order, Header* hea
     return true;
 }
 
-bool ReadImage(png_structp png, png_bytepp rows, const Header& header) {
+bool ReadImage(png_structp png, png_bytepp rows, ChannelOrder order, const Header& header) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     if (header.passes == 1) {
-        for (png_uint_32 y = 0; y < header.height; ++y)
+        for (png_uint_32 y = 0; y < header.height; ++y) {
             png_read_row(png, rows[y], nullptr);
+            if (order == ChannelOrder::Bgr)
+                SwapRedAndBlue(std::span(rows[y], header.row_bytes));
+        }
     } else {
         png_read_image(png, rows);
     }
@@ -130,7 +135,7 @@ bool DecodePngInto(std::span<const std::uint8_t> png, ChannelOrder order, const 
     std::vector<std::uint8_t*> rows = target(static_cast<int>(width), static_cast<int>(height));
     if (rows.size() != height)
         return false;
-    return ReadImage(decoder.png(), rows.data(), header);
+    return ReadImage(decoder.png(), rows.data(), order, header);
 }
 
 std::optional<RgbPicture> DecodePng(std::span<const std::uint8_t> png) {

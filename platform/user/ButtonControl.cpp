@@ -39,21 +39,6 @@ LRESULT ButtonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
         OnPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        m_font.Set(HFONT{static_cast<std::uint32_t>(wParam)});
-        if (LOWORD(static_cast<WPARAM>(lParam)))
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return static_cast<LRESULT>(m_font.given().value);
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-    }
-    case WM_ENABLE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -131,6 +116,8 @@ LRESULT ButtonControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     default:
+        if (const auto answer = controls::TextControlMessage(hwnd, m_font, message, wParam, lParam))
+            return *answer;
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/UserExtras.h"
 
 namespace ce::controls {
 
@@ -23,6 +24,31 @@ int ControlFont::Height() const {
     SelectObject(dc, old);
     DeleteDC(dc);
     return measured && metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : kOwnTextHeight * Scale();
+}
+
+std::optional<LRESULT> TextControlMessage(HWND control, ControlFont& font, UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        font.Set(HFONT{static_cast<std::uint32_t>(wParam)});
+        if (LOWORD(static_cast<WPARAM>(lParam)))
+            InvalidateRect(control, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return static_cast<LRESULT>(font.given().value);
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(control, message, wParam, lParam);
+        InvalidateRect(control, nullptr, FALSE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, FALSE);
+        return 0;
+    default:
+        return std::nullopt;
+    }
 }
 
 ControlColours AskColours(HWND control, HDC dc, UINT message, COLORREF text, COLORREF background) {

@@ -5,6 +5,8 @@
 #include "platform/kernel/Types.h"
 #include "platform/user/User.h"
 
+#include <optional>
+
 namespace ce::controls {
 
 // The font a control was given by WM_SETFONT, or its own until then.
@@ -27,6 +29,12 @@ private:
     HFONT m_own;
     HFONT m_font;
 };
+
+// What a control that paints its own text answers alike, whatever its kind: no erasing (it paints
+// its whole client area), WM_SETFONT / WM_GETFONT with `font`, and painting again when its text
+// changes or it is enabled or disabled. Nothing for every other message.
+std::optional<LRESULT> TextControlMessage(HWND control, ControlFont& font, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
 
 // What the parent's answer to a WM_CTLCOLOR message leaves to draw with.
 struct ControlColours {

@@ -17,23 +17,6 @@ LRESULT StaticControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
         OnPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        m_font.Set(HFONT{static_cast<std::uint32_t>(wParam)});
-        if (LOWORD(static_cast<WPARAM>(lParam)))
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return static_cast<LRESULT>(m_font.given().value);
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case WM_LBUTTONUP:
         // Only a static with SS_NOTIFY gets taps at all: without it the tap went to what is beneath.
         if (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_NOTIFY)
@@ -42,6 +25,8 @@ LRESULT StaticControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     default:
+        if (const auto answer = controls::TextControlMessage(hwnd, m_font, message, wParam, lParam))
+            return *answer;
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -1,23 +1,19 @@
 #include "tasks/skin/BasePropertyPage.h"
 
 #include "tasks/skin/OffscreenBuffer.h"
+#include "tasks/skin/TitleBar.h"
 
 #include "platform/user/UserExtras.h"
 
-#include "support/SkinImage.h"
 
 namespace taskwarden {
 
 namespace {
 
-constexpr int kTitleLine = 28;
-constexpr int kTitleIconX = 26;
 constexpr int kTitleIconY = 6;
 constexpr int kRightMargin = 10;
 constexpr int kPageTitleIcon = 6;
 constexpr int kRightImage = 2;
-constexpr int kWideTitleBar = 9;
-constexpr int kNarrowTitleBar = 10;
 constexpr int kFontUnits = 13;
 constexpr int kLargeSquareFontUnits = 17;
 
@@ -84,24 +80,7 @@ void CBasePropertyPage::Paint() {
 
 void CBasePropertyPage::PaintTitleBar(ce::HDC dc, const ce::RECT& client) const {
     const int lowered = m_titleOffset == TitleOffset::Lowered ? m_skin.S(1) : 0;
-    const ce::HPEN pen = ce::CreatePen(ce::PS_SOLID, m_skin.S(1), ce::RGB(128, 128, 128));
-    const ce::HGDIOBJ previous = ce::SelectObject(dc, pen);
-    ce::MoveToEx(dc, 0, m_skin.S(kTitleLine) + lowered, nullptr);
-    ce::LineTo(dc, client.right, m_skin.S(kTitleLine) + lowered);
-    ce::SelectObject(dc, previous);
-    ce::DeleteObject(pen);
-
-    const ScreenLayout layout = m_skin.Screen().layout;
-    const bool wide = layout == ScreenLayout::Landscape || layout == ScreenLayout::LargeSquare;
-    support::SkinImage bar, icon, right;
-    if (!m_skin.LoadImage(Pack::Option, wide ? kWideTitleBar : kNarrowTitleBar, bar) ||
-        !m_skin.LoadImage(Pack::Option, kPageTitleIcon, icon) || !m_skin.LoadImage(Pack::Option, kRightImage, right))
-        return;
-    const ce::HDC barDc = bar.GetDC();
-    icon.DrawBlended(barDc, m_skin.S(kTitleIconX), m_skin.S(kTitleIconY), true);
-    right.DrawBlended(barDc, client.right - m_skin.S(kRightMargin) - right.width() - client.left,
-                      (bar.height() - right.height()) / 2, true);
-    bar.Draw(dc, 0, lowered);
+    DrawTitleBar(m_skin, dc, client, TitleBarLook{kPageTitleIcon, kRightImage, kTitleIconY, kRightMargin, lowered});
 }
 
 } // namespace taskwarden

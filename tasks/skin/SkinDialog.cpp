@@ -2,25 +2,20 @@
 
 #include "tasks/TaskwardenIds.h"
 #include "tasks/skin/OffscreenBuffer.h"
+#include "tasks/skin/TitleBar.h"
 
 #include "platform/shell/MenuBar.h"
 #include "platform/user/UserExtras.h"
-
-#include "support/SkinImage.h"
 
 namespace taskwarden {
 
 namespace {
 
 constexpr ce::WPARAM kOrientationNotice = 0x3002;
-constexpr int kTitleLine = 28;
-constexpr int kTitleIconX = 26;
 constexpr int kTitleIconY = 5;
 constexpr int kRightMargin = 5;
 constexpr int kFontUnits = 13;
 constexpr int kLargeSquareFontUnits = 17;
-constexpr int kWideTitleBar = 9;
-constexpr int kNarrowTitleBar = 10;
 
 } // namespace
 
@@ -110,26 +105,8 @@ void CSkinDialog::Paint() {
         const OffscreenBuffer buffer(target, client.right, client.bottom);
         const ce::HDC dc = buffer.dc();
         ce::FillRect(dc, &client, static_cast<ce::HBRUSH>(ce::GetStockObject(ce::WHITE_BRUSH)));
-        if (m_titleBar == TitleBar::On) {
-            const ce::HPEN pen = ce::CreatePen(ce::PS_SOLID, m_skin.S(1), ce::RGB(128, 128, 128));
-            const ce::HGDIOBJ previous = ce::SelectObject(dc, pen);
-            ce::MoveToEx(dc, 0, m_skin.S(kTitleLine), nullptr);
-            ce::LineTo(dc, client.right, m_skin.S(kTitleLine));
-            ce::SelectObject(dc, previous);
-            ce::DeleteObject(pen);
-            const ScreenLayout layout = m_skin.Screen().layout;
-            const bool wide = layout == ScreenLayout::Landscape || layout == ScreenLayout::LargeSquare;
-            support::SkinImage bar, icon, right;
-            if (m_skin.LoadImage(Pack::Option, wide ? kWideTitleBar : kNarrowTitleBar, bar) &&
-                m_skin.LoadImage(Pack::Option, m_titleIconId, icon) &&
-                m_skin.LoadImage(Pack::Option, m_rightImageId, right)) {
-                const ce::HDC barDc = bar.GetDC();
-                icon.DrawBlended(barDc, m_skin.S(kTitleIconX), m_skin.S(kTitleIconY), true);
-                right.DrawBlended(barDc, client.right - m_skin.S(kRightMargin) - right.width() - client.left,
-                                  (bar.height() - right.height()) / 2, true);
-                bar.Draw(dc, 0, 0);
-            }
-        }
+        if (m_titleBar == TitleBar::On)
+            DrawTitleBar(m_skin, dc, client, TitleBarLook{m_titleIconId, m_rightImageId, kTitleIconY, kRightMargin, 0});
         PaintContent(dc);
         buffer.CopyTo(target);
     }

@@ -69,7 +69,7 @@ Bytes EncodeRaw(const RawPng& raw) {
     }
     png_set_write_fn(png, &out, Append, Flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(raw.width), static_cast<png_uint_32>(raw.height),
-                 raw.bit_depth, raw.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 raw.bit_depth, raw.colour_type, raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     for (std::size_t i = 0; i + 2 < raw.palette.size(); i += 3)
@@ -86,8 +86,10 @@ Bytes EncodeRaw(const RawPng& raw) {
     else if (raw.trns_key)
         png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
-    for (const Bytes& row : raw.rows)
-        png_write_row(png, row.data());
+    const int passes = raw.interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const Bytes& row : raw.rows)
+            png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

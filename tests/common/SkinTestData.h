@@ -35,6 +35,7 @@ struct RawPng {
     bool trns_key = false;
     std::uint16_t key_grey = 0;
     std::uint16_t key_red = 0, key_green = 0, key_blue = 0;
+    bool interlaced = false; // written in seven passes
 };
 Bytes EncodeRaw(const RawPng& png);
 

@@ -85,6 +85,35 @@ TEST_F(SkinImageOnDevice, RowsLandBottomUpAsBlueGreenRed) {
     EXPECT_EQ(Pixel(picture, 0, 0), 0x010203u);
 }
 
+// Every pixel of rows of many widths lands with its own colour, red and blue in their places, whether
+// the file gives its rows one by one or in interlaced passes.
+TEST_F(SkinImageOnDevice, EveryPixelKeepsItsColourAtAnyWidthInterlacedOrNot) {
+    for (const bool interlaced : {false, true}) {
+        for (const int width : {1, 4, 5, 6, 10, 11, 16, 37}) {
+            RawPng png;
+            png.width = width;
+            png.height = 3;
+            png.interlaced = interlaced;
+            const auto colour = [](int x, int y) {
+                return static_cast<std::uint32_t>((x * 3 + 1) << 16 | (y * 50 + x) << 8 | (200 - x));
+            };
+            for (int y = 0; y < png.height; ++y) {
+                Bytes row;
+                for (int x = 0; x < width; ++x)
+                    for (const int shift : {16, 8, 0})
+                        row.push_back(static_cast<std::uint8_t>(colour(x, y) >> shift));
+                png.rows.push_back(row);
+            }
+            SkinImage picture;
+            ASSERT_TRUE(picture.LoadFromPack(Pack(MakePack({{1, EncodeRaw(png), std::nullopt}})), 1));
+            for (int y = 0; y < png.height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(Pixel(picture, x, y), colour(x, y))
+                        << (interlaced ? "interlaced " : "") << width << " wide at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SkinImageOnDevice, EmptyPackLoadsNothingButATableLoadSucceeds) {
     const std::u16string pack = Pack(RawPack(0, {}));
     SkinImage picture;

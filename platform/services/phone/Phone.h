@@ -4,8 +4,6 @@
 
 #include "platform/services/telephony/Tapi.h"
 
-#include <functional>
-
 namespace ce {
 
 struct PhoneAppTag;
@@ -39,26 +37,9 @@ inline constexpr DWORD PHONEHOOKSWITCHDEV_HANDSET = 0x1;
 inline constexpr DWORD PHONEHOOKSWITCHDEV_SPEAKER = 0x2;
 inline constexpr DWORD PHONEHOOKSWITCHDEV_HEADSET = 0x4;
 
-using PHONECALLBACK = std::function<void(DWORD device, DWORD message, DWORD_PTR instance, DWORD_PTR param1,
-                                         DWORD_PTR param2, DWORD_PTR param3)>;
-
-struct PHONEINITIALIZEEXPARAMS {
-    DWORD dwTotalSize = sizeof(PHONEINITIALIZEEXPARAMS);
-    DWORD dwNeededSize = 0;
-    DWORD dwUsedSize = 0;
-    DWORD dwOptions = 0;
-    struct {
-        HANDLE hEvent; // set by the service when dwOptions asks for an event
-    } Handles;
-    DWORD dwCompletionKey = 0;
-};
-
-struct PHONEEXTENSIONID {
-    DWORD dwExtensionID0 = 0;
-    DWORD dwExtensionID1 = 0;
-    DWORD dwExtensionID2 = 0;
-    DWORD dwExtensionID3 = 0;
-};
+using PHONECALLBACK = TapiCallback;
+using PHONEINITIALIZEEXPARAMS = TapiInitializeExParams;
+using PHONEEXTENSIONID = TapiExtensionId;
 
 // The fixed part of a phone device's capabilities. The caller hands over a buffer of dwTotalSize
 // bytes that starts with this structure; the strings follow it inside the buffer, at the offsets

@@ -27,30 +27,6 @@ void PlaceString(PHONECAPS* caps, const std::u16string& text, DWORD& offset, DWO
 
 } // namespace
 
-PhoneService::PhoneService(Device& device) : m_device(device), m_apps(device) {
-    m_device.AddProcessExitHook([this](Process& process) {
-        std::lock_guard guard(m_mutex);
-        m_apps.ForgetProcess(process.id());
-    });
-}
-
-LONG PhoneService::Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBACK callback, DWORD* numDevs,
-                              DWORD* apiVersion, PHONEINITIALIZEEXPARAMS* params) {
-    std::lock_guard guard(m_mutex);
-    return m_apps.Initialize(processId, phoneApp, std::move(callback), numDevs, apiVersion, params);
-}
-
-LONG PhoneService::ShutdownApp(HPHONEAPP phoneApp) {
-    std::lock_guard guard(m_mutex);
-    return m_apps.Shutdown(phoneApp.value);
-}
-
-LONG PhoneService::NegotiateApiVersion(HPHONEAPP phoneApp, DWORD deviceId, DWORD low, DWORD high,
-                                       DWORD* apiVersion, PHONEEXTENSIONID* extensionId) {
-    std::lock_guard guard(m_mutex);
-    return m_apps.NegotiateApiVersion(phoneApp.value, deviceId, low, high, apiVersion, extensionId);
-}
-
 LONG PhoneService::GetDevCaps(HPHONEAPP phoneApp, DWORD deviceId, DWORD apiVersion, DWORD extVersion,
                               PHONECAPS* caps) {
     if (!caps)
@@ -128,7 +104,7 @@ LONG PhoneService::SetVolume(HPHONE phone, DWORD hookSwitchDevs, DWORD volume) {
         m_volumes.speaker = volume;
     if (hookSwitchDevs & PHONEHOOKSWITCHDEV_HEADSET)
         m_volumes.headset = volume;
-    return m_nextRequestId++;
+    return NextRequestId();
 }
 
 LONG PhoneService::GetVolume(HPHONE phone, DWORD hookSwitchDev, DWORD* volume) {
@@ -167,11 +143,6 @@ DWORD PhoneService::volume(DWORD hookSwitchDev) const {
 void PhoneService::set_phone_info(std::u16string info) {
     std::lock_guard guard(m_mutex);
     m_phoneInfo = std::move(info);
-}
-
-int PhoneService::open_phone_count() const {
-    std::lock_guard guard(m_mutex);
-    return static_cast<int>(m_apps.opens().size());
 }
 
 } // namespace ce

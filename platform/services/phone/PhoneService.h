@@ -4,10 +4,8 @@
 
 #include "platform/kernel/Device.h"
 #include "platform/services/phone/Phone.h"
-#include "platform/services/telephony/TapiAppTable.h"
+#include "platform/services/telephony/TapiService.h"
 
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace ce {
@@ -30,21 +28,21 @@ struct PhoneApi {
     static constexpr LONG kBadDeviceId = PHONEERR_BADDEVICEID;
 };
 
-class PhoneService final : public DeviceService {
+// A phone device as an application opened it.
+struct OpenPhone {
+    std::uint32_t app = 0;
+    DWORD privilege = 0;
+};
+
+class PhoneService final : public TapiService<PhoneApi, OpenPhone> {
 public:
     static constexpr const char16_t* kPhoneName = u"Cellular Phone";
     static constexpr DWORD kPhoneCount = PhoneApi::kDeviceCount;
     // The stock ring volume of the phone settings, level 4 of 5 on both channels.
     static constexpr DWORD kStockVolume = 0xCCCCCCCCu;
 
-    // What a program leaves open when it ends is closed for it.
-    explicit PhoneService(Device& device);
+    explicit PhoneService(Device& device) : TapiService(device) {}
 
-    LONG Initialize(DWORD processId, HPHONEAPP* phoneApp, PHONECALLBACK callback, DWORD* numDevs,
-                    DWORD* apiVersion, PHONEINITIALIZEEXPARAMS* params);
-    LONG ShutdownApp(HPHONEAPP phoneApp);
-    LONG NegotiateApiVersion(HPHONEAPP phoneApp, DWORD deviceId, DWORD low, DWORD high, DWORD* apiVersion,
-                             PHONEEXTENSIONID* extensionId);
     LONG GetDevCaps(HPHONEAPP phoneApp, DWORD deviceId, DWORD apiVersion, DWORD extVersion, PHONECAPS* caps);
     LONG Open(HPHONEAPP phoneApp, DWORD deviceId, HPHONE* phone, DWORD apiVersion, DWORD extVersion,
               DWORD privilege);
@@ -56,27 +54,18 @@ public:
     DWORD volume(DWORD hookSwitchDev) const;
     // The phone-info text of the capabilities; a long one makes callers ask for a larger buffer.
     void set_phone_info(std::u16string info);
-    int open_phone_count() const;
+    int open_phone_count() const { return OpenCount(); }
 
 private:
-    struct OpenPhone {
-        std::uint32_t app = 0;
-        DWORD privilege = 0;
-    };
     struct Volumes {
         DWORD handset = kStockVolume;
         DWORD speaker = kStockVolume;
         DWORD headset = kStockVolume;
     };
 
-
-    Device& m_device;
-    mutable std::mutex m_mutex;
     Volumes m_volumes;
     std::u16string m_providerInfo = u"Cellular telephony provider";
     std::u16string m_phoneInfo;
-    TapiAppTable<PhoneApi, OpenPhone> m_apps;
-    LONG m_nextRequestId = 1;
 };
 
 } // namespace ce

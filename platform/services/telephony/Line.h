@@ -4,8 +4,6 @@
 
 #include "platform/services/telephony/Tapi.h"
 
-#include <functional>
-
 namespace ce {
 
 struct LineAppTag;
@@ -34,26 +32,9 @@ inline constexpr DWORD LINECALLPRIVILEGE_NONE = 0x1;
 inline constexpr DWORD LINECALLPRIVILEGE_MONITOR = 0x2;
 inline constexpr DWORD LINECALLPRIVILEGE_OWNER = 0x4;
 
-using LINECALLBACK = std::function<void(DWORD device, DWORD message, DWORD_PTR instance, DWORD_PTR param1,
-                                        DWORD_PTR param2, DWORD_PTR param3)>;
-
-struct LINEINITIALIZEEXPARAMS {
-    DWORD dwTotalSize = sizeof(LINEINITIALIZEEXPARAMS);
-    DWORD dwNeededSize = 0;
-    DWORD dwUsedSize = 0;
-    DWORD dwOptions = 0;
-    struct {
-        HANDLE hEvent; // set by the service when dwOptions asks for an event
-    } Handles;
-    DWORD dwCompletionKey = 0;
-};
-
-struct LINEEXTENSIONID {
-    DWORD dwExtensionID0 = 0;
-    DWORD dwExtensionID1 = 0;
-    DWORD dwExtensionID2 = 0;
-    DWORD dwExtensionID3 = 0;
-};
+using LINECALLBACK = TapiCallback;
+using LINEINITIALIZEEXPARAMS = TapiInitializeExParams;
+using LINEEXTENSIONID = TapiExtensionId;
 
 // Parameters of a call to be made or monitored; no program here passes any yet.
 struct LINECALLPARAMS;

@@ -17,30 +17,6 @@ bool IsPrivilege(DWORD privileges) {
 
 } // namespace
 
-LineService::LineService(Device& device) : m_device(device), m_apps(device) {
-    m_device.AddProcessExitHook([this](Process& process) {
-        std::lock_guard guard(m_mutex);
-        m_apps.ForgetProcess(process.id());
-    });
-}
-
-LONG LineService::Initialize(DWORD processId, HLINEAPP* lineApp, LINECALLBACK callback, DWORD* numDevs,
-                             DWORD* apiVersion, LINEINITIALIZEEXPARAMS* params) {
-    std::lock_guard guard(m_mutex);
-    return m_apps.Initialize(processId, lineApp, std::move(callback), numDevs, apiVersion, params);
-}
-
-LONG LineService::ShutdownApp(HLINEAPP lineApp) {
-    std::lock_guard guard(m_mutex);
-    return m_apps.Shutdown(lineApp.value);
-}
-
-LONG LineService::NegotiateApiVersion(HLINEAPP lineApp, DWORD deviceId, DWORD low, DWORD high,
-                                      DWORD* apiVersion, LINEEXTENSIONID* extensionId) {
-    std::lock_guard guard(m_mutex);
-    return m_apps.NegotiateApiVersion(lineApp.value, deviceId, low, high, apiVersion, extensionId);
-}
-
 LONG LineService::Open(HLINEAPP lineApp, DWORD deviceId, HLINE* line, DWORD apiVersion, DWORD extVersion,
                        DWORD_PTR callbackInstance, DWORD privileges, DWORD mediaModes) {
     if (!line)
@@ -87,7 +63,7 @@ LONG LineService::SetEquipmentState(HLINE line, DWORD equipState) {
         if (!m_radioPresent)
             return LINEERR_OPERATIONUNAVAIL;
         m_equipmentState = equipState;
-        request = m_nextRequestId++;
+        request = NextRequestId();
     }
     PublishState(m_device, kPhoneStateKey, kRadioStateValue, equipState);
     return request;
@@ -105,7 +81,7 @@ LONG LineService::Register(HLINE line, DWORD registerMode, LPCWSTR operatorName,
     if (!m_radioPresent)
         return LINEERR_OPERATIONUNAVAIL;
     m_registerMode = registerMode;
-    return m_nextRequestId++;
+    return NextRequestId();
 }
 
 std::optional<DWORD> LineService::equipment_state() const {
@@ -127,11 +103,6 @@ void LineService::set_radio(Radio radio) {
 DWORD LineService::register_mode() const {
     std::lock_guard guard(m_mutex);
     return m_registerMode;
-}
-
-int LineService::open_line_count() const {
-    std::lock_guard guard(m_mutex);
-    return static_cast<int>(m_apps.opens().size());
 }
 
 std::vector<LineService::CallListener> LineService::CallListeners(DWORD deviceId) const {

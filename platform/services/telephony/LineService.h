@@ -5,10 +5,8 @@
 
 #include "platform/kernel/Device.h"
 #include "platform/services/telephony/Line.h"
-#include "platform/services/telephony/TapiAppTable.h"
+#include "platform/services/telephony/TapiService.h"
 
-#include <map>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -32,7 +30,16 @@ struct LineApi {
     static constexpr LONG kBadDeviceId = LINEERR_BADDEVICEID;
 };
 
-class LineService final : public DeviceService {
+// A line device as an application opened it.
+struct OpenLine {
+    std::uint32_t app = 0;
+    DWORD device_id = 0;
+    DWORD_PTR callback_instance = 0;
+    DWORD privileges = 0;
+    DWORD media_modes = 0;
+};
+
+class LineService final : public TapiService<LineApi, OpenLine> {
 public:
     static constexpr DWORD kLineCount = LineApi::kDeviceCount;
     static constexpr DWORD kCellularLine = 0;
@@ -40,14 +47,8 @@ public:
     // The phone's radio as the console sets it: missing altogether, or there and off or on.
     enum class Radio { Absent, Off, On };
 
-    // What a program leaves open when it ends is closed for it.
-    explicit LineService(Device& device);
+    explicit LineService(Device& device) : TapiService(device) {}
 
-    LONG Initialize(DWORD processId, HLINEAPP* lineApp, LINECALLBACK callback, DWORD* numDevs,
-                    DWORD* apiVersion, LINEINITIALIZEEXPARAMS* params);
-    LONG ShutdownApp(HLINEAPP lineApp);
-    LONG NegotiateApiVersion(HLINEAPP lineApp, DWORD deviceId, DWORD low, DWORD high, DWORD* apiVersion,
-                             LINEEXTENSIONID* extensionId);
     LONG Open(HLINEAPP lineApp, DWORD deviceId, HLINE* line, DWORD apiVersion, DWORD extVersion,
               DWORD_PTR callbackInstance, DWORD privileges, DWORD mediaModes);
     LONG Close(HLINE line);
@@ -61,7 +62,7 @@ public:
     void set_radio(Radio radio);
     // The registration mode last asked for, 0 before any.
     DWORD register_mode() const;
-    int open_line_count() const;
+    int open_line_count() const { return OpenCount(); }
 
     // Who hears of the calls on a line device: every line opened on it with the monitoring or the
     // owner privilege by an application that takes its events through a callback.
@@ -77,23 +78,11 @@ public:
     bool HasApp(HLINEAPP lineApp) const;
 
 private:
-    struct OpenLine {
-        std::uint32_t app = 0;
-        DWORD device_id = 0;
-        DWORD_PTR callback_instance = 0;
-        DWORD privileges = 0;
-        DWORD media_modes = 0;
-    };
-
     bool ValidLine(HLINE line) const { return m_apps.FindOpen(line.value) != nullptr; }
 
-    Device& m_device;
-    mutable std::mutex m_mutex;
     bool m_radioPresent = true;
     DWORD m_equipmentState = LINEEQUIPSTATE_FULL;
     DWORD m_registerMode = 0;
-    TapiAppTable<LineApi, OpenLine> m_apps;
-    LONG m_nextRequestId = 1;
 };
 
 } // namespace ce
