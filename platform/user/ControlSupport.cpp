@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/UserExtras.h"
 
 namespace ce::controls {
@@ -48,6 +49,20 @@ std::optional<LRESULT> TextControlMessage(HWND control, ControlFont& font, UINT 
         return 0;
     default:
         return std::nullopt;
+    }
+}
+
+std::optional<int> ScrollTarget(WORD request, int position, int thumb, const ScrollSteps& steps) {
+    switch (request) {
+    case SB_LINEUP: return position - steps.line;
+    case SB_LINEDOWN: return position + steps.line;
+    case SB_PAGEUP: return position - steps.page;
+    case SB_PAGEDOWN: return position + steps.page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return thumb;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return steps.last;
+    default: return std::nullopt;
     }
 }
 

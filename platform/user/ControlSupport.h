@@ -36,6 +36,17 @@ private:
 std::optional<LRESULT> TextControlMessage(HWND control, ControlFont& font, UINT message, WPARAM wParam,
                                           LPARAM lParam);
 
+// How far a view scrolls along one bar for a line and a page, and the furthest position, in the
+// view's own units (rows, pixels).
+struct ScrollSteps {
+    int line;
+    int page;
+    int last;
+};
+// Where a WM_VSCROLL / WM_HSCROLL request takes a view from `position`; nothing for a request that
+// does not move it (SB_ENDSCROLL).
+std::optional<int> ScrollTarget(WORD request, int position, int thumb, const ScrollSteps& steps);
+
 // What the parent's answer to a WM_CTLCOLOR message leaves to draw with.
 struct ControlColours {
     COLORREF text;

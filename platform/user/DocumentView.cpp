@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/ControlSupport.h"
 #include "platform/user/ScrollBars.h"
 
 #include <algorithm>
@@ -157,18 +158,10 @@ void DocumentView::OnScroll(int bar, WORD request, int thumb) {
     const int line = vertical ? LineHeightOf(Style::Body) : kSideStep * controls::Scale();
     const int page = std::max<int>(1, vertical ? client.bottom : client.right);
     const int last = vertical ? m_height - static_cast<int>(client.bottom) : m_width - static_cast<int>(client.right);
-    int next = position;
-    switch (request) {
-    case SB_LINEUP: next = position - line; break;
-    case SB_LINEDOWN: next = position + line; break;
-    case SB_PAGEUP: next = position - page; break;
-    case SB_PAGEDOWN: next = position + page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = thumb; break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = std::max(0, last); break;
-    default: return;
-    }
+    const auto target = controls::ScrollTarget(request, position, thumb, {line, page, std::max(0, last)});
+    if (!target)
+        return;
+    const int next = *target;
     if (vertical)
         ScrollTo(next, m_left);
     else

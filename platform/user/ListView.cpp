@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/ControlSupport.h"
 #include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
@@ -477,18 +478,10 @@ void ListView::OnScroll(int bar, WORD request, int thumb) {
     const RECT client = Client();
     const int page = vertical ? std::max(1, RowsPerPage()) : std::max(1, static_cast<int>(client.right));
     const int last = vertical ? LastTop() : std::max(0, ContentWidth() - static_cast<int>(client.right));
-    int next = position;
-    switch (request) {
-    case SB_LINEUP: next = position - line; break;
-    case SB_LINEDOWN: next = position + line; break;
-    case SB_PAGEUP: next = position - page; break;
-    case SB_PAGEDOWN: next = position + page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = thumb; break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = last; break;
-    default: return;
-    }
+    const auto target = controls::ScrollTarget(request, position, thumb, {line, page, last});
+    if (!target)
+        return;
+    const int next = *target;
     if (vertical)
         ScrollTo(next, m_left);
     else

@@ -3,6 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Strings.h"
 #include "platform/user/ControlPainting.h"
+#include "platform/user/ControlSupport.h"
 #include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
 
@@ -393,18 +394,11 @@ void TreeView::OnScroll(int bar, WORD request, int thumb) {
     const int position = vertical ? m_top : m_left;
     const int line = vertical ? 1 : kSideStep * controls::Scale();
     const int page = vertical ? std::max(1, RowsPerPage()) : std::max<int>(1, client.right);
-    int next = position;
-    switch (request) {
-    case SB_LINEUP: next = position - line; break;
-    case SB_LINEDOWN: next = position + line; break;
-    case SB_PAGEUP: next = position - page; break;
-    case SB_PAGEDOWN: next = position + page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = thumb; break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = vertical ? static_cast<int>(m_visible.size()) : m_width; break;
-    default: return;
-    }
+    const int last = vertical ? static_cast<int>(m_visible.size()) : m_width;
+    const auto target = controls::ScrollTarget(request, position, thumb, {line, page, last});
+    if (!target)
+        return;
+    const int next = *target;
     if (vertical)
         ScrollTo(next, m_left);
     else

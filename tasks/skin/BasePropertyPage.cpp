@@ -62,20 +62,10 @@ bool CBasePropertyPage::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM
 }
 
 void CBasePropertyPage::Paint() {
-    ce::PAINTSTRUCT paint;
-    const ce::HDC target = ce::BeginPaint(m_hWnd, &paint);
-    ce::RECT client;
-    GetClientRect(&client);
-    {
-        const OffscreenBuffer buffer(target, client.right, client.bottom);
-        const ce::HDC dc = buffer.dc();
-        ce::FillRect(dc, &client, static_cast<ce::HBRUSH>(ce::GetStockObject(ce::WHITE_BRUSH)));
+    PaintBufferedOnWhite(m_hWnd, [this](ce::HDC dc, const ce::RECT& client) {
         PaintTitleBar(dc, client);
         PaintContent(dc);
-        if (buffer.valid())
-            buffer.CopyTo(target);
-    }
-    ce::EndPaint(m_hWnd, &paint);
+    });
 }
 
 void CBasePropertyPage::PaintTitleBar(ce::HDC dc, const ce::RECT& client) const {

@@ -31,4 +31,18 @@ void OffscreenBuffer::CopyTo(ce::HDC target, int x, int y) const {
         ce::BitBlt(target, x, y, m_width, m_height, m_dc, 0, 0, ce::SRCCOPY);
 }
 
+void PaintBufferedOnWhite(ce::HWND window, const std::function<void(ce::HDC dc, const ce::RECT& client)>& draw) {
+    ce::PAINTSTRUCT paint;
+    const ce::HDC target = ce::BeginPaint(window, &paint);
+    ce::RECT client;
+    ce::GetClientRect(window, &client);
+    {
+        const OffscreenBuffer buffer(target, client.right, client.bottom);
+        ce::FillRect(buffer.dc(), &client, static_cast<ce::HBRUSH>(ce::GetStockObject(ce::WHITE_BRUSH)));
+        draw(buffer.dc(), client);
+        buffer.CopyTo(target);
+    }
+    ce::EndPaint(window, &paint);
+}
+
 } // namespace taskwarden

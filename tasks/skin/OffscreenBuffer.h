@@ -3,6 +3,9 @@
 // then copy it to the screen. When no bitmap can be made the caller draws straight to the target.
 
 #include "platform/gdi/Gdi.h"
+#include "platform/user/User.h"
+
+#include <functional>
 
 namespace taskwarden {
 
@@ -29,5 +32,9 @@ private:
     ce::HBITMAP m_bitmap;
     ce::HGDIOBJ m_previous;
 };
+
+// Answers a window's WM_PAINT: `draw` paints the whole client area, already filled white, into a
+// buffer that then goes to the window in one copy.
+void PaintBufferedOnWhite(ce::HWND window, const std::function<void(ce::HDC dc, const ce::RECT& client)>& draw);
 
 } // namespace taskwarden

@@ -97,20 +97,11 @@ bool CSkinDialog::OnWndMsg(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lPara
 }
 
 void CSkinDialog::Paint() {
-    ce::PAINTSTRUCT paint;
-    const ce::HDC target = ce::BeginPaint(m_hWnd, &paint);
-    ce::RECT client;
-    GetClientRect(&client);
-    {
-        const OffscreenBuffer buffer(target, client.right, client.bottom);
-        const ce::HDC dc = buffer.dc();
-        ce::FillRect(dc, &client, static_cast<ce::HBRUSH>(ce::GetStockObject(ce::WHITE_BRUSH)));
+    PaintBufferedOnWhite(m_hWnd, [this](ce::HDC dc, const ce::RECT& client) {
         if (m_titleBar == TitleBar::On)
             DrawTitleBar(m_skin, dc, client, TitleBarLook{m_titleIconId, m_rightImageId, kTitleIconY, kRightMargin, 0});
         PaintContent(dc);
-        buffer.CopyTo(target);
-    }
-    ce::EndPaint(m_hWnd, &paint);
+    });
 }
 
 } // namespace taskwarden
