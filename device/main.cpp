@@ -180,7 +180,7 @@ int Run(const Common& c) {
     PrintStandIns(phone.device());
     if (!ended)
         return kExitTimeout;
-    return static_cast<int>(process->exit_code);
+    return static_cast<int>(phone.device().ExitCodeOf(*process));
 }
 
 int Shot(const Common& c) {

@@ -15,12 +15,9 @@ constexpr std::size_t kBlockStep = 15;
 using Block = std::uint8_t __attribute__((vector_size(kBlockBytes)));
 
 // The decoder hands out rows of pictures that fill the screen, so this runs over every pixel a skin
-// loads. A byte shuffle does five pixels at once where the processor has one; elsewhere the same
-// code is compiled without it and stays correct.
-#if defined(__x86_64__)
-[[gnu::target_clones("ssse3", "default")]]
-#endif
-std::size_t SwapBlocks(std::uint8_t* row, std::size_t bytes) {
+// loads. Where the processor has a byte shuffle it does five pixels at once; elsewhere the same code
+// is compiled without it and stays correct.
+[[gnu::always_inline]] inline std::size_t SwapBlocks(std::uint8_t* row, std::size_t bytes) {
     if (bytes < kBlockBytes)
         return 0;
     // Blocks overlap by their spare byte, so each is read before the one behind it is written back:
@@ -40,11 +37,28 @@ std::size_t SwapBlocks(std::uint8_t* row, std::size_t bytes) {
     }
 }
 
+#if defined(__x86_64__)
+[[gnu::target("ssse3")]] std::size_t SwapBlocksWithShuffle(std::uint8_t* row, std::size_t bytes) {
+    return SwapBlocks(row, bytes);
+}
+#endif
+
+// Chosen once at run time rather than by the loader, which would run the choice before a
+// sanitizer's runtime is ready.
+std::size_t SwapBlocksHere(std::uint8_t* row, std::size_t bytes) {
+#if defined(__x86_64__)
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle)
+        return SwapBlocksWithShuffle(row, bytes);
+#endif
+    return SwapBlocks(row, bytes);
+}
+
 } // namespace
 
 void SwapRedAndBlue(std::span<std::uint8_t> rgbRow) {
     const std::size_t bytes = rgbRow.size() - rgbRow.size() % kPixelBytes;
-    std::size_t at = SwapBlocks(rgbRow.data(), bytes);
+    std::size_t at = SwapBlocksHere(rgbRow.data(), bytes);
     for (; at < bytes; at += kPixelBytes)
         std::swap(rgbRow[at], rgbRow[at + 2]);
 }

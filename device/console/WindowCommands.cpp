@@ -70,8 +70,10 @@ bool WaitsAgain(ce::Device& device, ce::DWORD processId) {
     const auto process = device.FindProcess(processId);
     if (!process)
         return false;
-    std::lock_guard guard(device.lock());
-    return !process->threads.empty() && process->threads.front()->blocked;
+    std::unique_lock guard(device.lock());
+    const ce::DeviceLockHeld held(device, guard);
+    const auto& threads = process->state(held).threads;
+    return !threads.empty() && threads.front()->state(held).blocked;
 }
 
 ConsoleResult OpenWindow(Console& console, const Console::Args& args) {

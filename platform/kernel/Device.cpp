@@ -93,7 +93,7 @@ std::shared_ptr<Process> Device::StartProcess(const std::u16string& exePath, con
     std::shared_ptr<Process> process;
     {
         std::lock_guard guard(m_lock);
-        process = std::make_shared<Process>(m_nextProcessId++, m_files->DevicePathOf(*hostPath), commandLine);
+        process = std::make_shared<Process>(*this, m_nextProcessId++, m_files->DevicePathOf(*hostPath), commandLine);
         m_processes.push_back(process);
     }
     ProgramEntry run = *entry;
@@ -107,23 +107,23 @@ std::shared_ptr<Thread> Device::StartThread(Process& process, std::function<DWOR
     std::shared_ptr<Thread> thread;
     std::vector<std::shared_ptr<Thread>> finished;
     {
-        std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
+        const DeviceLockHeld held(*this, guard);
         thread = std::make_shared<Thread>(*this, process, m_nextThreadId++, true);
-        ++process.live_threads;
-        process.threads.push_back(thread);
+        ++process.state(held).live_threads;
+        process.state(held).threads.push_back(thread);
         // Threads that have ended are joined here, so a long-running device does not collect them.
         auto done = std::stable_partition(m_threads.begin(), m_threads.end(),
-                                          [](const auto& t) { return !t->ended; });
+                                          [&](const auto& t) { return !t->state(held).ended; });
         finished.assign(std::make_move_iterator(done), std::make_move_iterator(m_threads.end()));
         m_threads.erase(done, m_threads.end());
         m_threads.push_back(thread);
         // The host thread is made under the lock: a thread that ends at once is swept by the next
         // StartThread, which must find its host already set to join it.
-        thread->host = std::thread([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
+        thread->StartHost([this, thread, body = std::move(body)]() mutable { RunThread(thread, std::move(body)); });
     }
     for (auto& t : finished)
-        if (t->host.joinable() && t->host.get_id() != std::this_thread::get_id())
-            t->host.join();
+        t->JoinHost();
     return thread;
 }
 
@@ -133,8 +133,9 @@ void Device::RunThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
     try {
         code = body();
     } catch (const ThreadTerminated&) {
-        std::lock_guard guard(m_lock);
-        code = thread->exit_code == STILL_ACTIVE ? kExitCodeTerminated : thread->exit_code;
+        std::unique_lock guard(m_lock);
+        const auto& state = thread->state(DeviceLockHeld(*this, guard));
+        code = state.exit_code == STILL_ACTIVE ? kExitCodeTerminated : state.exit_code;
     } catch (...) {
         // A program that throws ends its own process, never the device.
         code = kExitCodeCrashed;
@@ -169,37 +170,40 @@ void Device::EndThread(Thread& thread, DWORD exitCode) {
     Process& process = thread.process();
     bool last = false;
     {
-        std::lock_guard guard(m_lock);
-        last = process.live_threads == 1;
+        std::unique_lock guard(m_lock);
+        last = process.state(DeviceLockHeld(*this, guard)).live_threads == 1;
     }
     if (last) {
         for (auto& hook : ProcessHooks())
             hook(process);
         // The program's own object goes on its own thread, while its device is still current.
-        process.program_object.reset();
+        process.program_object().reset();
         CloseHandlesOf(process.id());
     }
-    std::lock_guard guard(m_lock);
-    thread.ended = true;
-    thread.exit_code = exitCode;
-    for (auto& object : thread.owned_mutexes)
+    std::unique_lock guard(m_lock);
+    const DeviceLockHeld held(*this, guard);
+    auto& self = thread.state(held);
+    auto& owner = process.state(held);
+    self.ended = true;
+    self.exit_code = exitCode;
+    for (auto& object : self.owned_mutexes)
         static_cast<Mutex&>(*object).Abandon(thread);
-    thread.owned_mutexes.clear();
-    const bool isMain = !process.threads.empty() && process.threads.front().get() == &thread;
+    self.owned_mutexes.clear();
+    const bool isMain = !owner.threads.empty() && owner.threads.front().get() == &thread;
     if (isMain) {
-        if (process.exit_code == STILL_ACTIVE)
-            process.exit_code = exitCode;
+        if (owner.exit_code == STILL_ACTIVE)
+            owner.exit_code = exitCode;
         // Returning from the program's entry ends the whole process, as on the phone.
-        for (auto& other : process.threads)
-            if (!other->ended) {
-                other->terminate_requested = true;
+        for (auto& other : owner.threads)
+            if (!other->state(held).ended) {
+                other->state(held).terminate_requested = true;
                 Wake(*other);
             }
     }
-    if (--process.live_threads == 0) {
-        if (process.exit_code == STILL_ACTIVE)
-            process.exit_code = exitCode;
-        process.ended = true;
+    if (--owner.live_threads == 0) {
+        if (owner.exit_code == STILL_ACTIVE)
+            owner.exit_code = exitCode;
+        owner.ended = true;
         m_processes.erase(std::remove_if(m_processes.begin(), m_processes.end(),
                                          [&](const auto& p) { return p.get() == &process; }),
                           m_processes.end());
@@ -223,19 +227,33 @@ std::shared_ptr<Process> Device::FindProcess(DWORD id) const {
 
 bool Device::WaitProcessExit(Process& process, std::chrono::milliseconds hostTimeout) {
     std::unique_lock guard(m_lock);
-    return m_idleChanged.wait_for(guard, hostTimeout, [&] { return process.ended; });
+    const DeviceLockHeld held(*this, guard);
+    return m_idleChanged.wait_for(guard, hostTimeout, [&] { return process.state(held).ended; });
+}
+
+bool Device::HasEnded(const Process& process) const {
+    std::unique_lock guard(m_lock);
+    return process.state(DeviceLockHeld(*this, guard)).ended;
+}
+
+DWORD Device::ExitCodeOf(const Process& process) const {
+    std::unique_lock guard(m_lock);
+    const auto& state = process.state(DeviceLockHeld(*this, guard));
+    return state.ended ? state.exit_code : STILL_ACTIVE;
 }
 
 void Device::TerminateProcess(Process& process, DWORD exitCode) {
-    std::lock_guard guard(m_lock);
-    if (process.ended)
+    std::unique_lock guard(m_lock);
+    const DeviceLockHeld held(*this, guard);
+    auto& state = process.state(held);
+    if (state.ended)
         return;
-    if (process.exit_code == STILL_ACTIVE)
-        process.exit_code = exitCode;
-    for (auto& thread : process.threads)
-        if (!thread->ended) {
-            thread->terminate_requested = true;
-            thread->exit_code = exitCode;
+    if (state.exit_code == STILL_ACTIVE)
+        state.exit_code = exitCode;
+    for (auto& thread : state.threads)
+        if (auto& other = thread->state(held); !other.ended) {
+            other.terminate_requested = true;
+            other.exit_code = exitCode;
             Wake(*thread);
         }
 }
@@ -287,8 +305,9 @@ std::shared_ptr<Mutex> Device::FindNamedMutex(const std::u16string& name) const 
 
 bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std::function<bool()>& ready,
                    std::optional<std::uint64_t> deadline, std::optional<std::chrono::steady_clock::time_point> hostLimit) {
+    const DeviceLockHeld held(*this, guard);
     for (;;) {
-        if (self.terminate_requested)
+        if (self.state(held).terminate_requested)
             throw ThreadTerminated{};
         if (ready())
             return true;
@@ -296,8 +315,8 @@ bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std:
             return false;
         if (hostLimit && std::chrono::steady_clock::now() >= *hostLimit)
             return false;
-        self.blocked = true;
-        self.deadline = deadline;
+        self.state(held).blocked = true;
+        self.state(held).deadline = deadline;
         if (self.counted())
             m_idleChanged.notify_all();
         std::optional<WakeSignal::TimePoint> until;
@@ -305,68 +324,74 @@ bool Device::Block(std::unique_lock<std::mutex>& guard, Thread& self, const std:
             until = m_clock.HostTimeOf(*deadline);
         if (hostLimit && (!until || *hostLimit < *until))
             until = hostLimit;
-        const std::uint32_t armed = self.signal.Arm();
+        const std::uint32_t armed = self.signal().Arm();
         guard.unlock();
         PassWakes(self);
-        self.signal.Wait(armed, until);
+        self.signal().Wait(armed, until);
         guard.lock();
-        self.blocked = false;
-        self.deadline.reset();
+        self.state(held).blocked = false;
+        self.state(held).deadline.reset();
     }
 }
 
 void Device::Wake(Thread& thread) {
     // A thread that is not blocked looks at its condition under the lock before it blocks again.
-    if (!thread.blocked)
+    auto& state = thread.state(DeviceLockHeld(*this));
+    if (!state.blocked)
         return;
-    thread.blocked = false;
-    thread.signal.Raise();
-    thread.signal.Notify();
+    state.blocked = false;
+    thread.signal().Raise();
+    thread.signal().Notify();
 }
 
 void Device::WakeOnRelease(Thread& self, Thread& target) {
-    if (!target.blocked)
+    auto& state = target.state(DeviceLockHeld(*this));
+    if (!state.blocked)
         return;
     // Unblocked and raised now, under the lock, so idleness and the target's own wait see it at
     // once; only the system call waits for the lock to be free.
-    target.blocked = false;
-    target.signal.Raise();
-    self.handoffs.push_back(target.shared_from_this());
+    state.blocked = false;
+    target.signal().Raise();
+    self.handoffs().push_back(target.shared_from_this());
 }
 
 void Device::PassWakes(Thread& self) {
-    if (self.handoffs.empty())
+    auto& handoffs = self.handoffs();
+    if (handoffs.empty())
         return;
-    for (auto& target : self.handoffs)
-        target->signal.Notify();
-    self.handoffs.clear();
+    for (auto& target : handoffs)
+        target->signal().Notify();
+    handoffs.clear();
 }
 
 void Device::WakeAll() {
+    // Wake passes over a thread that is not blocked.
     for (auto& thread : m_threads)
-        if (thread->blocked)
-            Wake(*thread);
+        Wake(*thread);
     for (auto& thread : m_hostThreads)
-        if (thread->blocked)
-            Wake(*thread);
+        Wake(*thread);
 }
 
 bool Device::IsIdleLocked() const {
+    const DeviceLockHeld held(*this);
     const std::uint64_t now = m_clock.Ticks();
     for (const auto& thread : m_threads) {
-        if (thread->ended || !thread->counted())
+        const auto& state = thread->state(held);
+        if (state.ended || !thread->counted())
             continue;
-        if (!thread->blocked || (thread->deadline && *thread->deadline <= now))
+        if (!state.blocked || (state.deadline && *state.deadline <= now))
             return false;
     }
     return true;
 }
 
 std::optional<std::uint64_t> Device::NextDueLocked() const {
+    const DeviceLockHeld held(*this);
     std::optional<std::uint64_t> next;
     for (const auto& thread : m_threads)
-        if (!thread->ended && thread->blocked && thread->deadline && (!next || *thread->deadline < *next))
-            next = thread->deadline;
+        if (const auto& state = thread->state(held);
+            !state.ended && state.blocked && state.deadline && (!next || *state.deadline < *next))
+            next = state.deadline;
     return next;
 }
 
@@ -403,12 +428,13 @@ void Device::Advance(std::uint64_t ms, std::chrono::milliseconds hostTimeout) {
     // falls due fires in order and at its own time.
     for (;;) {
         WaitIdle(hostTimeout);
-        std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
+        const DeviceLockHeld held(*this, guard);
         auto next = NextDueLocked();
         const std::uint64_t step = (next && *next <= target) ? std::max(*next, m_clock.Ticks()) : target;
         m_clock.SetTicks(step);
         for (auto& thread : m_threads)
-            if (thread->blocked && thread->deadline && *thread->deadline <= step)
+            if (const auto& state = thread->state(held); state.blocked && state.deadline && *state.deadline <= step)
                 Wake(*thread);
         if (step >= target && !(next && *next <= target))
             break;
@@ -423,11 +449,12 @@ void Device::SetLocalTime(const SYSTEMTIME& st) {
 
 Device::HostScope::HostScope(Device& device, const std::u16string& exePath) : m_device(device) {
     {
-        std::lock_guard guard(device.m_lock);
-        m_process = std::make_shared<Process>(device.m_nextProcessId++, exePath, u"");
+        std::unique_lock guard(device.m_lock);
+        const DeviceLockHeld held(device, guard);
+        m_process = std::make_shared<Process>(device, device.m_nextProcessId++, exePath, u"");
         m_thread = std::make_shared<Thread>(device, *m_process, device.m_nextThreadId++, false);
-        m_process->threads.push_back(m_thread);
-        m_process->live_threads = 1;
+        m_process->state(held).threads.push_back(m_thread);
+        m_process->state(held).live_threads = 1;
         device.m_hostThreads.push_back(m_thread);
     }
     m_previous[0] = t_current.device;
@@ -442,10 +469,11 @@ Device::HostScope::~HostScope() {
     for (auto& hook : m_device.ProcessHooks())
         hook(*m_process);
     {
-        std::lock_guard guard(m_device.m_lock);
-        m_thread->ended = true;
-        m_process->ended = true;
-        m_process->live_threads = 0;
+        std::unique_lock guard(m_device.m_lock);
+        const DeviceLockHeld held(m_device, guard);
+        m_thread->state(held).ended = true;
+        m_process->state(held).ended = true;
+        m_process->state(held).live_threads = 0;
         auto& hosts = m_device.m_hostThreads;
         hosts.erase(std::remove(hosts.begin(), hosts.end(), m_thread), hosts.end());
         m_device.WakeAll();
@@ -457,21 +485,21 @@ Device::HostScope::~HostScope() {
 void Device::Shutdown() {
     std::vector<std::shared_ptr<Thread>> threads;
     {
-        std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
+        const DeviceLockHeld held(*this, guard);
         if (m_shuttingDown && m_threads.empty())
             return;
         m_shuttingDown = true;
         for (auto& process : m_processes)
-            for (auto& thread : process->threads)
-                if (!thread->ended) {
-                    thread->terminate_requested = true;
+            for (auto& thread : process->state(held).threads)
+                if (auto& state = thread->state(held); !state.ended) {
+                    state.terminate_requested = true;
                     Wake(*thread);
                 }
         threads = m_threads;
     }
     for (auto& thread : threads)
-        if (thread->host.joinable() && thread->host.get_id() != std::this_thread::get_id())
-            thread->host.join();
+        thread->JoinHost();
     std::lock_guard guard(m_lock);
     m_threads.clear();
     m_processes.clear();

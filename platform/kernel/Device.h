@@ -93,6 +93,10 @@ public:
     std::shared_ptr<Process> FindProcess(DWORD id) const;
     // Waits on the host side (not a device wait) until the process ends; false on time-out.
     bool WaitProcessExit(Process& process, std::chrono::milliseconds hostTimeout);
+    // Whether the process has ended, and its exit code (STILL_ACTIVE until it has), as a caller that
+    // does not hold the lock may ask them.
+    bool HasEnded(const Process& process) const;
+    DWORD ExitCodeOf(const Process& process) const;
     void TerminateProcess(Process& process, DWORD exitCode);
 
     // Kernel handles.

@@ -15,7 +15,7 @@ class ProcessHandleObject final : public KernelObject {
 public:
     explicit ProcessHandleObject(std::shared_ptr<Process> process) : m_process(std::move(process)) {}
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread&) const override { return m_process->ended; }
+    bool IsSignaled(const Thread&, const DeviceLockHeld& held) const override { return m_process->state(held).ended; }
     const std::shared_ptr<Process>& process() const { return m_process; }
 
 private:
@@ -26,7 +26,7 @@ class ThreadHandleObject final : public KernelObject {
 public:
     explicit ThreadHandleObject(std::shared_ptr<Thread> thread) : m_thread(std::move(thread)) {}
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread&) const override { return m_thread->ended; }
+    bool IsSignaled(const Thread&, const DeviceLockHeld& held) const override { return m_thread->state(held).ended; }
     const std::shared_ptr<Thread>& thread() const { return m_thread; }
 
 private:
@@ -45,11 +45,11 @@ std::optional<std::uint64_t> DeadlineAfter(DWORD milliseconds) {
 
 } // namespace
 
-DWORD GetLastError() { return OnDeviceThread() ? CurrentThread().last_error : 0; }
+DWORD GetLastError() { return OnDeviceThread() ? CurrentThread().last_error() : 0; }
 
 void SetLastError(DWORD error) {
     if (OnDeviceThread())
-        CurrentThread().last_error = error;
+        CurrentThread().last_error() = error;
 }
 
 BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void*, void*, BOOL, DWORD, void*, LPCWSTR, void*,
@@ -71,9 +71,10 @@ BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void*, void*, B
         info->hProcess = device.AddHandle(std::make_shared<ProcessHandleObject>(process));
         std::shared_ptr<Thread> main;
         {
-            std::lock_guard guard(device.lock());
-            if (!process->threads.empty())
-                main = process->threads.front();
+            std::unique_lock guard(device.lock());
+            const auto& threads = process->state(DeviceLockHeld(device, guard)).threads;
+            if (!threads.empty())
+                main = threads.front();
         }
         if (main) {
             info->dwThreadId = main->id();
@@ -85,7 +86,8 @@ BOOL CreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, void*, void*, B
 
 BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
     Device& device = CurrentDevice();
-    std::lock_guard guard(device.lock());
+    std::unique_lock guard(device.lock());
+    const DeviceLockHeld held(device, guard);
     if (handle == kCurrentProcess) {
         *exitCode = STILL_ACTIVE;
         return TRUE;
@@ -93,7 +95,8 @@ BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
     auto object = std::dynamic_pointer_cast<ProcessHandleObject>(device.Object(handle));
     if (!object)
         return FALSE;
-    *exitCode = object->process()->ended ? object->process()->exit_code : STILL_ACTIVE;
+    const auto& process = object->process()->state(held);
+    *exitCode = process.ended ? process.exit_code : STILL_ACTIVE;
     return TRUE;
 }
 
@@ -129,8 +132,8 @@ DWORD GetCurrentThreadId() { return CurrentThread().id(); }
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
 HANDLE GetCurrentThread() { return kCurrentThread; }
 
-void SetProcessObject(std::any object) { CurrentProcess().program_object = std::move(object); }
-std::any& GetProcessObject() { return CurrentProcess().program_object; }
+void SetProcessObject(std::any object) { CurrentProcess().program_object() = std::move(object); }
+std::any& GetProcessObject() { return CurrentProcess().program_object(); }
 
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
     if (!buffer || size == 0)
@@ -173,16 +176,16 @@ HANDLE CreateThread(void*, DWORD, LPTHREAD_START_ROUTINE start, void* parameter,
 
 BOOL TerminateThread(HANDLE handle, DWORD exitCode) {
     Device& device = CurrentDevice();
-    std::lock_guard guard(device.lock());
+    std::unique_lock guard(device.lock());
     auto object = std::dynamic_pointer_cast<ThreadHandleObject>(device.Object(handle));
     if (!object)
         return FALSE;
     Thread& thread = *object->thread();
-    if (!thread.ended) {
+    if (auto& state = thread.state(DeviceLockHeld(device, guard)); !state.ended) {
         // The thread ends at its next device call that waits; the platform cannot stop a host thread
         // in the middle of its own work.
-        thread.terminate_requested = true;
-        thread.exit_code = exitCode;
+        state.terminate_requested = true;
+        state.exit_code = exitCode;
         device.Wake(thread);
     }
     return TRUE;
@@ -190,11 +193,12 @@ BOOL TerminateThread(HANDLE handle, DWORD exitCode) {
 
 BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
     Device& device = CurrentDevice();
-    std::lock_guard guard(device.lock());
+    std::unique_lock guard(device.lock());
     auto object = std::dynamic_pointer_cast<ThreadHandleObject>(device.Object(handle));
     if (!object)
         return FALSE;
-    *exitCode = object->thread()->ended ? object->thread()->exit_code : STILL_ACTIVE;
+    const auto& thread = object->thread()->state(DeviceLockHeld(device, guard));
+    *exitCode = thread.ended ? thread.exit_code : STILL_ACTIVE;
     return TRUE;
 }
 
@@ -210,29 +214,35 @@ Thread* ThreadOfHandle(Device& device, HANDLE handle) {
 
 BOOL SetThreadPriority(HANDLE handle, int priority) {
     Device& device = CurrentDevice();
-    std::lock_guard guard(device.lock());
+    std::unique_lock guard(device.lock());
     Thread* thread = ThreadOfHandle(device, handle);
     if (!thread) {
-        CurrentThread().last_error = ERROR_INVALID_HANDLE;
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     if (priority < THREAD_PRIORITY_TIME_CRITICAL || priority > THREAD_PRIORITY_IDLE) {
-        CurrentThread().last_error = ERROR_INVALID_PARAMETER;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    thread->priority = priority;
+    thread->state(DeviceLockHeld(device, guard)).priority = priority;
     return TRUE;
 }
 
 int GetThreadPriority(HANDLE handle) {
     Device& device = CurrentDevice();
-    std::lock_guard guard(device.lock());
+    std::unique_lock guard(device.lock());
     Thread* thread = ThreadOfHandle(device, handle);
     if (!thread) {
-        CurrentThread().last_error = ERROR_INVALID_HANDLE;
+        SetLastError(ERROR_INVALID_HANDLE);
         return THREAD_PRIORITY_ERROR_RETURN;
     }
-    return thread->priority;
+    return thread->state(DeviceLockHeld(device, guard)).priority;
+}
+
+void TakeForWaiter(Thread& waiter, const std::shared_ptr<KernelObject>& object, const DeviceLockHeld& held) {
+    object->Acquire(waiter);
+    if (std::dynamic_pointer_cast<Mutex>(object))
+        waiter.state(held).owned_mutexes.push_back(object);
 }
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
@@ -243,6 +253,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     Device& device = CurrentDevice();
     Thread& self = CurrentThread();
     std::unique_lock guard(device.lock());
+    const DeviceLockHeld held(device, guard);
     std::vector<std::shared_ptr<KernelObject>> objects;
     for (DWORD i = 0; i < count; ++i) {
         auto object = device.Object(handles[i]);
@@ -256,13 +267,13 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     auto ready = [&] {
         if (waitAll) {
             for (const auto& object : objects)
-                if (!object->IsSignaled(self))
+                if (!object->IsSignaled(self, held))
                     return false;
             signaled = WAIT_OBJECT_0;
             return true;
         }
         for (DWORD i = 0; i < objects.size(); ++i)
-            if (objects[i]->IsSignaled(self)) {
+            if (objects[i]->IsSignaled(self, held)) {
                 signaled = WAIT_OBJECT_0 + i;
                 return true;
             }
@@ -270,16 +281,11 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     };
     if (!device.Block(guard, self, ready, DeadlineAfter(milliseconds)))
         return WAIT_TIMEOUT;
-    auto take = [&](const std::shared_ptr<KernelObject>& object) {
-        object->Acquire(self);
-        if (std::dynamic_pointer_cast<Mutex>(object))
-            self.owned_mutexes.push_back(object);
-    };
     if (waitAll)
         for (const auto& object : objects)
-            take(object);
+            TakeForWaiter(self, object, held);
     else
-        take(objects[signaled - WAIT_OBJECT_0]);
+        TakeForWaiter(self, objects[signaled - WAIT_OBJECT_0], held);
     return signaled;
 }
 
@@ -334,8 +340,9 @@ HANDLE CreateMutex(void*, BOOL initialOwner, LPCWSTR name) {
     }
     mutex = std::make_shared<Mutex>(name ? std::u16string(name) : std::u16string());
     if (initialOwner) {
+        std::unique_lock guard(device.lock());
         mutex->Acquire(CurrentThread());
-        CurrentThread().owned_mutexes.push_back(mutex);
+        CurrentThread().state(DeviceLockHeld(device, guard)).owned_mutexes.push_back(mutex);
     }
     HANDLE handle = device.AddHandle(mutex);
     SetLastError(ERROR_SUCCESS);

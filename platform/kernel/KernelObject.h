@@ -2,6 +2,7 @@
 // Objects that a HANDLE names. Waitable ones say whether they are signalled and what a successful wait
 // takes from them (an auto-reset event resets, a mutex becomes owned). The device lock guards them.
 
+#include "platform/kernel/DeviceLockHeld.h"
 #include "platform/kernel/Types.h"
 
 #include <memory>
@@ -15,17 +16,21 @@ class KernelObject {
 public:
     virtual ~KernelObject() = default;
     virtual bool IsWaitable() const { return false; }
-    virtual bool IsSignaled(const Thread& waiter) const { return false; }
+    virtual bool IsSignaled(const Thread& waiter, const DeviceLockHeld& held) const { return false; }
     virtual void Acquire(Thread& waiter) {}
     // Called when the last handle to the object is closed.
     virtual void OnLastHandleClosed() {}
 };
 
+// What a successful wait takes from a signalled object for `waiter`. A mutex it takes is recorded as
+// the thread's, so that the thread's end abandons it to the next waiter. Lock held.
+void TakeForWaiter(Thread& waiter, const std::shared_ptr<KernelObject>& object, const DeviceLockHeld& held);
+
 class Event final : public KernelObject {
 public:
     Event(bool manualReset, bool initialState) : m_manualReset(manualReset), m_signaled(initialState) {}
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread&) const override { return m_signaled; }
+    bool IsSignaled(const Thread&, const DeviceLockHeld&) const override { return m_signaled; }
     void Acquire(Thread&) override {
         if (!m_manualReset)
             m_signaled = false;
@@ -42,7 +47,7 @@ class Mutex final : public KernelObject {
 public:
     explicit Mutex(std::u16string name) : m_name(std::move(name)) {}
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread& waiter) const override { return !m_owner || m_owner == &waiter; }
+    bool IsSignaled(const Thread& waiter, const DeviceLockHeld&) const override { return !m_owner || m_owner == &waiter; }
     void Acquire(Thread& waiter) override {
         m_owner = &waiter;
         ++m_count;

@@ -15,7 +15,9 @@ class MsgQueueEnd final : public KernelObject {
 public:
     MsgQueueEnd(std::shared_ptr<MsgQueueObject> queue, bool reader) : m_queue(std::move(queue)), m_reader(reader) {}
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread& t) const override { return m_reader ? m_queue->IsSignaled(t) : true; }
+    bool IsSignaled(const Thread& t, const DeviceLockHeld& held) const override {
+        return m_reader ? m_queue->IsSignaled(t, held) : true;
+    }
     const std::shared_ptr<MsgQueueObject>& queue() const { return m_queue; }
     bool reader() const { return m_reader; }
 

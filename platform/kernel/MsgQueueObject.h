@@ -17,7 +17,7 @@ public:
         : m_name(std::move(name)), m_maxMessages(maxMessages), m_maxMessageBytes(maxMessageBytes) {}
 
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread&) const override { return !messages.empty() || closed; }
+    bool IsSignaled(const Thread&, const DeviceLockHeld&) const override { return !messages.empty() || closed; }
 
     const std::u16string& name() const { return m_name; }
     DWORD max_messages() const { return m_maxMessages; }

@@ -3,6 +3,7 @@
 // program keeps process-wide lives in the program object that its entry hands to SetProgramObject,
 // so two copies of one program never share state.
 
+#include "platform/kernel/DeviceLockHeld.h"
 #include "platform/kernel/Types.h"
 
 #include <any>
@@ -12,14 +13,15 @@
 
 namespace ce {
 
+class Device;
 class Thread;
 
 inline constexpr DWORD STILL_ACTIVE = 259;
 
 class Process {
 public:
-    Process(DWORD id, std::u16string exePath, std::u16string commandLine)
-        : m_id(id), m_exePath(std::move(exePath)), m_commandLine(std::move(commandLine)) {}
+    Process(Device& device, DWORD id, std::u16string exePath, std::u16string commandLine)
+        : m_device(device), m_id(id), m_exePath(std::move(exePath)), m_commandLine(std::move(commandLine)) {}
 
     DWORD id() const { return m_id; }
     const std::u16string& exe_path() const { return m_exePath; }   // device path of the image file
@@ -27,20 +29,33 @@ public:
     std::u16string exe_name() const;                               // file name part of the path
     HINSTANCE instance() const { return HINSTANCE{m_id}; }
 
-    // Guarded by the device lock.
-    DWORD exit_code = STILL_ACTIVE;
-    bool ended = false;
-    int live_threads = 0;
-    std::vector<std::shared_ptr<Thread>> threads;
+    // What any thread may read or change about the process, with the device lock held.
+    struct State {
+        DWORD exit_code = STILL_ACTIVE;
+        bool ended = false;
+        int live_threads = 0;
+        std::vector<std::shared_ptr<Thread>> threads; // in start order: the first is the main thread
+    };
+    State& state(const DeviceLockHeld& held) {
+        held.Check(m_device);
+        return m_state;
+    }
+    const State& state(const DeviceLockHeld& held) const {
+        held.Check(m_device);
+        return m_state;
+    }
 
     // The program's own process-wide object (its application object, say). Only the process's own
-    // threads touch it.
-    std::any program_object;
+    // threads touch it; debug builds check that the caller is one.
+    std::any& program_object();
 
 private:
+    Device& m_device;
     DWORD m_id;
     std::u16string m_exePath;
     std::u16string m_commandLine;
+    State m_state;
+    std::any m_programObject;
 };
 
 } // namespace ce

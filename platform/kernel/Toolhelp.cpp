@@ -36,9 +36,11 @@ DWORD ModuleIdOf(DWORD processId) { return processId << 4 | 2; }
 
 void TakeProcessesAndThreads(Device& device, DWORD flags, SnapshotObject& snapshot) {
     const auto processes = device.Processes();
-    std::lock_guard guard(device.lock());
+    std::unique_lock guard(device.lock());
+    const DeviceLockHeld held(device, guard);
     for (const auto& process : processes) {
-        if (process->ended)
+        const auto& state = process->state(held);
+        if (state.ended)
             continue;
         if (flags & TH32CS_SNAPPROCESS) {
             PROCESSENTRY32 entry;
@@ -46,21 +48,21 @@ void TakeProcessesAndThreads(Device& device, DWORD flags, SnapshotObject& snapsh
             entry.th32ProcessID = process->id();
             entry.th32DefaultHeapID = HeapIdOf(process->id());
             entry.th32ModuleID = ModuleIdOf(process->id());
-            entry.cntThreads = static_cast<DWORD>(process->live_threads);
+            entry.cntThreads = static_cast<DWORD>(state.live_threads);
             entry.pcPriClassBase = THREAD_PRIORITY_NORMAL;
             CopyName(process->exe_name(), entry.szExeFile, std::size(entry.szExeFile));
             snapshot.processes.entries.push_back(entry);
         }
         if (flags & TH32CS_SNAPTHREAD) {
-            for (const auto& thread : process->threads) {
-                if (thread->ended)
+            for (const auto& thread : state.threads) {
+                if (thread->state(held).ended)
                     continue;
                 THREADENTRY32 entry;
                 entry.cntUsage = 1;
                 entry.th32ThreadID = thread->id();
                 entry.th32OwnerProcessID = process->id();
                 entry.th32CurrentProcessID = process->id();
-                entry.tpBasePri = thread->priority;
+                entry.tpBasePri = thread->state(held).priority;
                 snapshot.threads.entries.push_back(entry);
             }
         }
@@ -100,14 +102,14 @@ BOOL NextEntry(HANDLE handle, Entry* entry, bool first, Pick pick) {
     std::lock_guard guard(device.lock());
     auto snapshot = std::dynamic_pointer_cast<SnapshotObject>(device.Object(handle));
     if (!snapshot || !entry || entry->dwSize < sizeof(Entry)) {
-        CurrentThread().last_error = ERROR_INVALID_PARAMETER;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     auto& walk = pick(*snapshot);
     if (first)
         walk.next = 0;
     if (walk.next >= walk.entries.size()) {
-        CurrentThread().last_error = ERROR_NO_MORE_FILES;
+        SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
     *entry = walk.entries[walk.next++];

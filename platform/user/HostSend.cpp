@@ -27,7 +27,7 @@ HostSendResult SendMessageWithin(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         if (!w)
             return {Outcome::NoWindow, 0};
         Thread* target = w->thread;
-        if (target == &self || !target || target->ended) {
+        if (target == &self || !target || target->state(lock).ended) {
             guard.unlock();
             return {Outcome::Answered, SendMessage(hwnd, message, wParam, lParam)};
         }

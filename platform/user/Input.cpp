@@ -186,7 +186,7 @@ void InjectKey(Device& device, UINT virtualKey, KeyAction action, LPARAM extra) 
         if (!target)
             target = gameInput ? wm.foreground() : (wm.Find(wm.focus) ? wm.focus : wm.foreground());
         const Window* w = wm.Find(target);
-        if (w && w->thread && !w->thread->ended)
+        if (w && w->thread && !w->thread->state(lock).ended)
             user_detail::Post(wm, *w->thread,
                               MSG{target, message, wParam, lParam, static_cast<DWORD>(device.clock().Ticks()), {}},
                               extra);

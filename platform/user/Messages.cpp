@@ -283,7 +283,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (w->thread == &self)
         return CallOnOwnThread(guard, wm, hwnd, message, wParam, lParam);
     Thread* target = w->thread;
-    if (!target || target->ended)
+    if (!target || target->state(lock).ended)
         return 0;
     auto& mine = wm.QueueOf(self);
     if (mine.send_depth >= kMaxSendDepth)
@@ -327,7 +327,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     Window* w = wm.Find(hwnd);
-    if (!w || !w->thread || w->thread->ended) {
+    if (!w || !w->thread || w->thread->state(lock).ended) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -341,8 +341,8 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     WindowState& wm = *lock;
     Device& device = lock.device();
     for (const auto& process : processes)
-        for (const auto& thread : process->threads)
-            if (thread->id() == threadId && !thread->ended) {
+        for (const auto& thread : process->state(lock).threads)
+            if (thread->id() == threadId && !thread->state(lock).ended) {
                 Post(wm, *thread, MSG{HWND{}, message, wParam, lParam, static_cast<DWORD>(device.clock().Ticks()), {}});
                 return TRUE;
             }
@@ -416,7 +416,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     DWORD result = WAIT_TIMEOUT;
     auto ready = [&] {
         for (DWORD i = 0; i < objects.size(); ++i)
-            if (objects[i]->IsSignaled(self)) {
+            if (objects[i]->IsSignaled(self, lock)) {
                 result = WAIT_OBJECT_0 + i;
                 return true;
             }
@@ -441,7 +441,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     if (!device.Block(guard, self, ready, deadline))
         ready();
     if (result < WAIT_OBJECT_0 + count)
-        objects[result - WAIT_OBJECT_0]->Acquire(self);
+        TakeForWaiter(self, objects[result - WAIT_OBJECT_0], lock);
     return result;
 }
 

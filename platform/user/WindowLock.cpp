@@ -8,7 +8,8 @@ WindowLock::WindowLock() : WindowLock(CurrentDevice()) {}
 
 WindowLock::WindowLock(Device& device)
     : m_manager(device.service<WindowManager>()),
-      m_self(OnDeviceThread() && &CurrentDevice() == &device ? &CurrentThread() : nullptr), m_guard(device.lock()) {}
+      m_self(OnDeviceThread() && &CurrentDevice() == &device ? &CurrentThread() : nullptr), m_guard(device.lock()),
+      m_held(device, m_guard) {}
 
 WindowLock::~WindowLock() {
     if (m_guard.owns_lock())

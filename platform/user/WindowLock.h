@@ -31,11 +31,15 @@ public:
     Device& device() const { return m_manager.device(); }
     WindowManager& manager() const { return m_manager; }
     std::unique_lock<std::mutex>& guard() { return m_guard; }
+    // The lock is held while the WindowLock lives (and its guard is not let go of): it reaches the
+    // thread and process records' guarded state, `thread.state(lock)`.
+    operator const DeviceLockHeld&() const { return m_held; }
 
 private:
     WindowManager& m_manager;
     Thread* m_self; // the calling device thread, if it is one of this device's
     std::unique_lock<std::mutex> m_guard;
+    DeviceLockHeld m_held;
 };
 
 } // namespace ce

@@ -10,8 +10,8 @@ WindowManager::WindowManager(Device& device) : m_device(device), m_state(device)
     AddSystemControlClasses(m_state);
     device.AddThreadExitHook([this](Thread& thread) {
         {
-            std::lock_guard guard(m_device.lock());
-            m_state.RemoveThreadWindows(thread);
+            std::unique_lock guard(m_device.lock());
+            m_state.RemoveThreadWindows(thread, DeviceLockHeld(m_device, guard));
         }
         FlushGraveyard();
     });

@@ -362,12 +362,13 @@ void WindowState::ScreenChanged() {
 }
 
 ThreadMessages& WindowState::QueueOf(Thread& thread) {
-    if (!thread.messages)
-        thread.messages = std::make_unique<ThreadMessages>();
-    return *thread.messages;
+    auto& messages = thread.messages();
+    if (!messages)
+        messages = std::make_unique<ThreadMessages>();
+    return *messages;
 }
 
-void WindowState::RemoveThreadWindows(Thread& thread) {
+void WindowState::RemoveThreadWindows(Thread& thread, const DeviceLockHeld& held) {
     std::vector<HWND> owned;
     for (auto& [value, w] : m_windows)
         if (w.thread == &thread && !w.is_child())
@@ -381,27 +382,28 @@ void WindowState::RemoveThreadWindows(Thread& thread) {
             children.push_back(w.handle);
     for (HWND h : children)
         Unlink(h);
-    if (thread.messages) {
+    if (const auto& messages = thread.messages()) {
         // Whoever waits for this thread's reply gets 0 rather than waiting for ever.
-        for (auto& sent : thread.messages->sent) {
+        for (auto& sent : messages->sent) {
             sent->done = true;
             if (sent->sender)
                 m_device.Wake(*sent->sender);
         }
-        thread.messages->sent.clear();
+        messages->sent.clear();
     }
     std::erase_if(hot_keys, [&](const HotKey& k) { return k.thread_id == thread.id(); });
     // A process's classes end with its main thread; their procedures may hold the program's objects.
     Process& process = thread.process();
-    if (!process.threads.empty() && process.threads.front().get() == &thread) {
+    const auto& threads = process.state(held).threads;
+    const bool isMain = !threads.empty() && threads.front().get() == &thread;
+    if (isMain) {
         for (auto& c : m_classes)
             if (c->process_id == process.id())
                 m_graveyard.push_back(std::move(c->info.lpfnWndProc));
         std::erase_if(m_classes, [&](const auto& c) { return c->process_id == process.id(); });
     }
     // The input mode belongs to a process; it ends with the process's main thread.
-    if (game_input_process == thread.process().id() && !thread.process().threads.empty() &&
-        thread.process().threads.front().get() == &thread)
+    if (game_input_process == thread.process().id() && isMain)
         game_input_process = 0;
 }
 

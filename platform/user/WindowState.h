@@ -105,7 +105,7 @@ public:
     // Everything, for the device's shutdown: the windows go outside the lock.
     std::unordered_map<std::uint32_t, Window> TakeWindows();
     // The windows, queued sends, hot keys and, with its main thread, the classes of an ending thread.
-    void RemoveThreadWindows(Thread& thread);
+    void RemoveThreadWindows(Thread& thread, const DeviceLockHeld& held);
     std::vector<HWND> Subtree(HWND hwnd) const; // the window and its descendants, parent first
 
     const std::vector<HWND>& top_levels() const { return m_topLevels; } // top first

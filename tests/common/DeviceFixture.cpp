@@ -68,7 +68,7 @@ std::optional<ce::DWORD> DeviceFixture::WaitExit(ce::Process& process, std::chro
     if (!device().WaitProcessExit(process, limit))
         return std::nullopt;
     device().WaitIdle();
-    return process.exit_code;
+    return device().ExitCodeOf(process);
 }
 
 void DeviceFixture::Idle() { EXPECT_TRUE(device().WaitIdle()) << "the device did not become idle"; }

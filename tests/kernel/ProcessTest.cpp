@@ -5,6 +5,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Stdio.h"
 #include "platform/registry/RegistryApi.h"
+#include "platform/user/User.h"
 #include "tests/common/DeviceFixture.h"
 
 #include <atomic>
@@ -119,11 +120,12 @@ TEST_F(ProcessTest, AFifteenSecondWaitEndsWhenTheManualClockPassesIt) {
     const auto hostStart = std::chrono::steady_clock::now();
     auto process = Start(u"\\Windows\\waiter.exe");
     Idle();
-    EXPECT_FALSE(process->ended);
+    EXPECT_FALSE(device().HasEnded(*process));
     Advance(14999);
-    EXPECT_FALSE(process->ended);
+    EXPECT_FALSE(device().HasEnded(*process));
     Advance(1);
     EXPECT_EQ(WaitExit(*process), 0u);
+    EXPECT_TRUE(device().HasEnded(*process));
     EXPECT_LT(std::chrono::steady_clock::now() - hostStart, std::chrono::seconds(10));
 }
 
@@ -167,6 +169,35 @@ TEST_F(ProcessTest, TerminatedThreadEndsAtItsNextWait) {
     ce::GetExitCodeThread(thread, &code);
     EXPECT_EQ(code, 42u);
     ce::CloseHandle(thread);
+}
+
+// A thread that ends owning a mutex abandons it, however its wait took it: the next waiter gets it
+// at once instead of waiting for a thread that is gone.
+TEST_F(ProcessTest, AMutexTakenByAnyWaitIsFreedWhenItsThreadEnds) {
+    ce::Device::HostScope scope(device());
+    for (const bool messageWait : {false, true}) {
+        SCOPED_TRACE(messageWait ? "MsgWaitForMultipleObjects" : "WaitForSingleObject");
+        ce::HANDLE mutex = ce::CreateMutex(nullptr, ce::FALSE, nullptr);
+        struct Start {
+            ce::HANDLE mutex;
+            bool message_wait;
+        } start{mutex, messageWait};
+        ce::HANDLE thread = ce::CreateThread(nullptr, 0, [](void* parameter) -> ce::DWORD {
+            const auto& how = *static_cast<const Start*>(parameter);
+            const ce::DWORD taken = how.message_wait
+                                        ? ce::MsgWaitForMultipleObjects(1, &how.mutex, ce::FALSE, ce::INFINITE, 0)
+                                        : ce::WaitForSingleObject(how.mutex, ce::INFINITE);
+            return taken == ce::WAIT_OBJECT_0 ? 0 : 1;
+        }, &start, 0, nullptr);
+        ASSERT_EQ(ce::WaitForSingleObject(thread, ce::INFINITE), ce::WAIT_OBJECT_0);
+        ce::DWORD code = 2;
+        ce::GetExitCodeThread(thread, &code);
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(ce::WaitForSingleObject(mutex, 0), ce::WAIT_OBJECT_0);
+        ce::ReleaseMutex(mutex);
+        ce::CloseHandle(thread);
+        ce::CloseHandle(mutex);
+    }
 }
 
 TEST_F(ProcessTest, RegistryWritesSurviveARestart) {

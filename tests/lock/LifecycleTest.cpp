@@ -168,7 +168,7 @@ TEST_F(LockLifecycle, PressInTheTopTwentySixRowsEndsTheProgram) {
     auto process = StartLocked();
     Console("tap 120 26");
     Idle();
-    EXPECT_FALSE(process->ended);
+    EXPECT_FALSE(device().HasEnded(*process));
     EXPECT_TRUE(LockShown());
     Console("tap 120 25");
     EXPECT_EQ(WaitExit(*process), 0u);

@@ -440,10 +440,13 @@ TEST_F(SkyfetchRun, ADownloadAbandonedAfterTenMinutesFailsCleanly) {
     // before that wait has begun, and a wait that begins after the jump lasts ten minutes more.
     // That wait is the only one of Skyfetch's that ends minutes ahead.
     const auto waitsForTheDownload = [&] {
-        std::lock_guard guard(device().lock());
+        std::unique_lock guard(device().lock());
+        const ce::DeviceLockHeld held(device(), guard);
         const std::uint64_t aMinuteAhead = device().clock().Ticks() + 60'000;
-        return std::any_of(process->threads.begin(), process->threads.end(), [&](const auto& thread) {
-            return thread->blocked && thread->deadline && *thread->deadline >= aMinuteAhead;
+        const auto& threads = process->state(held).threads;
+        return std::any_of(threads.begin(), threads.end(), [&](const auto& thread) {
+            const auto& state = thread->state(held);
+            return state.blocked && state.deadline && *state.deadline >= aMinuteAhead;
         });
     };
     while (server.Requests("/en/w1/forecast.aspx") == 0 || !waitsForTheDownload())
@@ -455,7 +458,7 @@ TEST_F(SkyfetchRun, ADownloadAbandonedAfterTenMinutesFailsCleanly) {
         device().WakeAll();
     }
     ASSERT_TRUE(RunUntilEnded(*process));
-    EXPECT_EQ(process->exit_code, 0u);
+    EXPECT_EQ(device().ExitCodeOf(*process), 0u);
     EXPECT_EQ(Today(), std::vector<std::string>{"lumidesk 1424 2 304"});
     EXPECT_EQ(server.Requests("/en/w1/forecast.aspx"), 1); // abandoned, not tried again
     EXPECT_EQ(DataFileBytes(u"W1"), "the previous file");

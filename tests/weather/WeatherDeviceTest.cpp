@@ -52,7 +52,7 @@ std::optional<ce::DWORD> WeatherDeviceTest::RunToEnd(const std::u16string& exe, 
     if (!process || !RunUntilEnded(*process, limitMs))
         return std::nullopt;
     Idle();
-    return process->exit_code;
+    return device().ExitCodeOf(*process);
 }
 
 std::string WeatherDeviceTest::DataFileBytes(const std::u16string& cityKey) {

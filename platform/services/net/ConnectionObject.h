@@ -20,7 +20,7 @@ public:
         : m_pending(std::move(statuses)), m_onConnected(std::move(onConnected)) {}
 
     bool IsWaitable() const override { return true; }
-    bool IsSignaled(const Thread&) const override { return !m_pending.empty(); }
+    bool IsSignaled(const Thread&, const DeviceLockHeld&) const override { return !m_pending.empty(); }
     void Acquire(Thread&) override;
 
     DWORD status() const { return m_status; }

@@ -177,8 +177,8 @@ HRESULT URLDownloadToFile(IUnknown*, LPCWSTR url, LPCWSTR fileName, DWORD, IBind
                 break;
             }
             {
-                std::lock_guard guard(device.lock());
-                if (self.terminate_requested || device.shutting_down()) {
+                std::unique_lock guard(device.lock());
+                if (self.state(DeviceLockHeld(device, guard)).terminate_requested || device.shutting_down()) {
                     stop = Stop::ThreadEnding;
                     break;
                 }

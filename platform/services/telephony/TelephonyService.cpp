@@ -100,13 +100,13 @@ void TelephonyService::Queue(DWORD processId, Event event) {
         return;
     std::shared_ptr<Delivery> delivery;
     {
-        std::lock_guard guard(m_device.lock());
+        std::unique_lock guard(m_device.lock());
         auto& slot = m_deliveries[processId];
         if (!slot)
             slot = std::make_shared<Delivery>();
         delivery = slot;
         // A delivery thread that has ended went with its process, which hears nothing more.
-        if (delivery->thread && delivery->thread->ended)
+        if (delivery->thread && delivery->thread->state(DeviceLockHeld(m_device, guard)).ended)
             return;
         delivery->events.push_back(std::move(event));
         if (delivery->thread) {
@@ -122,9 +122,10 @@ void TelephonyService::Queue(DWORD processId, Event event) {
 DWORD TelephonyService::DeliveryLoop(std::shared_ptr<Delivery> delivery) {
     {
         // Started just as its process ended: the end did not see this thread, so it leaves by itself.
-        std::lock_guard guard(m_device.lock());
-        const Process& process = CurrentProcess();
-        if (process.threads.empty() || process.threads.front()->ended)
+        std::unique_lock guard(m_device.lock());
+        const DeviceLockHeld held(m_device, guard);
+        const auto& threads = CurrentProcess().state(held).threads;
+        if (threads.empty() || threads.front()->state(held).ended)
             return 0;
     }
     for (;;) {
