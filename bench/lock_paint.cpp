@@ -3,7 +3,9 @@
 // step of the slider, each against copying the same frame (or the slider's strip) in the same run.
 // The full paint at 480x800 should cost at most five frame copies, and a drag step at most four strip
 // copies. WindowPaint is the full paint through a real window's DC, as the program paints: releasing
-// the DC hands the frame over to the window's front surface, and that copy counts too.
+// the DC hands the frame over to the window's front surface, and that counts too. The DC is the
+// window's only one and covers it whole, so the hand-over swaps the surfaces, and the next paint's
+// blit overwrites the stale back whole, so nothing brings it up to date.
 
 #include "lock/Elements.h"
 #include "support/ScreenLayout.h"
@@ -14,6 +16,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Device.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowLock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +61,16 @@ public:
     LockScene(const LockScene&) = delete;
     LockScene& operator=(const LockScene&) = delete;
 
+    // What the window paints' hand-overs did: swaps and catch-up copies per paint.
+    void PrintHandOvers(const std::string& name) {
+        if (m_windowPaints == 0)
+            return;
+        const ce::WindowLock lock(*m_device);
+        std::printf("%s: %.2f swaps and %.2f catch-up copies a paint\n", name.c_str(),
+                    static_cast<double>(lock->flips()) / m_windowPaints,
+                    static_cast<double>(lock->catch_ups()) / m_windowPaints);
+    }
+
     bool has_skin() { return m_parts->skin.Picture(lockveil::IMAGE_BACKGROUND) != nullptr; }
 
     void Paint() {
@@ -66,6 +79,7 @@ public:
     }
     // The same paint into the window's own DC: releasing it hands the frame over to the screen.
     void PaintThroughWindow() {
+        ++m_windowPaints;
         m_parts->painter.DrawContent(m_parts->back.dc(), lockveil::PaintMode{}, m_width);
         const ce::HDC dc = ce::GetDC(m_hwnd);
         ce::BitBlt(dc, 0, 0, m_width, m_height, m_parts->back.dc(), 0, 0, ce::SRCCOPY);
@@ -92,12 +106,14 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_step = 0;
+    std::uint64_t m_windowPaints = 0;
     std::shared_ptr<ce::Surface> m_screen;
     ce::HDC m_window;
     ce::HWND m_hwnd;
 };
 
-// Prints the usual table, then each measured step over its copy, on the means of the runs.
+// Prints the usual table, then each measured step over its copy: on the medians of the repetitions
+// when there are several, else on the mean of the runs.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -105,7 +121,7 @@ public:
             if (run.run_type == Run::RT_Iteration) {
                 m_total[run.run_name.str()] += run.GetAdjustedRealTime();
                 ++m_count[run.run_name.str()];
-            } else if (run.aggregate_name == "mean") {
+            } else if (run.aggregate_name == "median") {
                 m_total[run.run_name.str()] = run.GetAdjustedRealTime();
                 m_count[run.run_name.str()] = 1;
             }
@@ -162,6 +178,7 @@ int main(int argc, char** argv) {
         Register("StripCopy_" + size.name, scene, &LockScene::CopyStrip);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::ClearRegisteredBenchmarks();
+        scene.PrintHandOvers("WindowPaint_" + size.name);
     }
     for (const Size& size : sizes) {
         reporter.PrintRatio("FullPaint_" + size.name, "FrameCopy_" + size.name);

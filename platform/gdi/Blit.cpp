@@ -95,6 +95,7 @@ void Blit(Canvas& dst, const Canvas* source, const BlitParams& p) {
     if (IsRectEmpty(&target))
         return;
 
+    source->CatchUp();
     const Canvas src = source->target() == dst.target() ? Detached(*source) : *source;
     // Destination device pixel (X, Y) is pixel (X - dstLeft, Y - dstTop) of the destination rectangle.
     const int dstLeft = ax.start + dst.origin().x;
@@ -111,10 +112,20 @@ void Blit(Canvas& dst, const Canvas* source, const BlitParams& p) {
         if (!IntersectRect(&target, &target, &available))
             return;
         if (p.rop == kSrcCopy && !p.transparent && !dst.mono() && !src.mono()) {
+            dst.CatchUpOverwriting(target);
             CopyRows(dst, src, target, shiftX, shiftY);
             return;
         }
     }
+    // An opaque copy writes every pixel of the target whose source pixel exists: all of them once the
+    // sampled source lies inside the source picture.
+    const bool opaque = p.rop == kSrcCopy && !p.transparent;
+    const bool sourceWhole = !stretched || (srcLeft >= 0 && srcLeft + ax.src_size <= src.width() &&
+                                            srcTop >= 0 && srcTop + ay.src_size <= src.height());
+    if (opaque && sourceWhole)
+        dst.CatchUpOverwriting(target);
+    else
+        dst.CatchUp();
 
     std::vector<int> columns(static_cast<std::size_t>(target.right - target.left));
     for (int x = target.left; x < target.right; ++x) {

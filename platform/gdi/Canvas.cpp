@@ -37,6 +37,12 @@ Canvas::Canvas(std::shared_ptr<MonoSurface> surface, POINT origin, RECT clip)
     : m_mono(std::move(surface)), m_origin(origin),
       m_clip(m_mono ? Bounded(clip, m_mono->width(), m_mono->height()) : RECT{}) {}
 
+Canvas Canvas::WithCatchUp(std::shared_ptr<SurfaceCatchUp> catchUp) const {
+    Canvas with = *this;
+    with.m_catchUp = std::move(catchUp);
+    return with;
+}
+
 int Canvas::width() const {
     return m_mono ? m_mono->width() : m_colour ? m_colour->width() : 0;
 }
@@ -85,6 +91,7 @@ bool Canvas::Pixel(int x, int y, COLORREF* colour) const {
     const int dy = y + m_origin.y;
     if (!has_target() || !InClip(dx, dy))
         return false;
+    CatchUp();
     *colour = DevicePixel(dx, dy);
     return true;
 }
@@ -94,6 +101,7 @@ bool Canvas::SetPixel(int x, int y, COLORREF colour) {
     const int dy = y + m_origin.y;
     if (!has_target() || !InClip(dx, dy))
         return false;
+    CatchUp();
     SetDevicePixel(dx, dy, colour);
     return true;
 }
@@ -102,6 +110,7 @@ void Canvas::Fill(const RECT& logical, COLORREF colour) {
     const RECT r = Clipped(logical);
     if (IsRectEmpty(&r))
         return;
+    CatchUp();
     if (m_mono) {
         const bool white = MonoSurface::IsWhite(colour);
         for (int y = r.top; y < r.bottom; ++y)
@@ -121,6 +130,9 @@ void Canvas::Fill(const RECT& logical, COLORREF colour) {
 
 void Canvas::ApplyPatternRop(const RECT& logical, BYTE ropCode, COLORREF pattern) {
     const RECT r = Clipped(logical);
+    if (IsRectEmpty(&r))
+        return;
+    CatchUp();
     const std::uint32_t p = Nearest(pattern);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
@@ -130,6 +142,7 @@ void Canvas::ApplyPatternRop(const RECT& logical, BYTE ropCode, COLORREF pattern
 void Canvas::Blend(int dx, int dy, COLORREF colour, BYTE coverage) {
     if (coverage == 0 || !has_target() || !InClip(dx, dy))
         return;
+    CatchUp();
     if (m_mono || coverage == kFullCoverage) {
         if (!m_mono || coverage > kFullCoverage / 2)
             SetDevicePixel(dx, dy, colour);
@@ -151,6 +164,7 @@ void Canvas::BlendMap(int dx, int dy, int width, int rows, const BYTE* coverage,
     const int y1 = std::min(dy + rows, static_cast<int>(m_clip.bottom));
     if (x0 >= x1 || y0 >= y1)
         return;
+    CatchUp();
     if (m_mono) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)

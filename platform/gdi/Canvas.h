@@ -3,8 +3,13 @@
 // lies on it and the clip rectangle in picture coordinates. Every primitive translates, then clips,
 // then writes pixels, so a DC on part of a window surface never writes outside its part. A Canvas
 // holds its picture, so a drawing in progress keeps it alive whatever another thread deletes.
+//
+// A canvas on a window surface that may still hold an older frame carries that surface's catch-up
+// (platform/gdi/SurfaceCatchUp.h): every primitive here runs it before it touches a pixel, and a blit
+// that overwrites the stale part whole says so first (CatchUpOverwriting).
 
 #include "platform/gdi/MonoSurface.h"
+#include "platform/gdi/SurfaceCatchUp.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Types.h"
 
@@ -17,6 +22,19 @@ public:
     Canvas() = default; // draws nothing
     Canvas(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
     Canvas(std::shared_ptr<MonoSurface> surface, POINT origin, RECT clip);
+    // The same canvas, brought up to date by `catchUp` before it is first read or drawn on.
+    Canvas WithCatchUp(std::shared_ptr<SurfaceCatchUp> catchUp) const;
+
+    // Brings the picture up to date, for a caller about to read it or draw on part of it.
+    void CatchUp() const {
+        if (m_catchUp)
+            m_catchUp->Before(nullptr);
+    }
+    // The same, for a caller about to write every pixel of `device` (picture coordinates) opaquely.
+    void CatchUpOverwriting(const RECT& device) const {
+        if (m_catchUp)
+            m_catchUp->Before(&device);
+    }
 
     bool mono() const { return m_mono != nullptr; }
     bool has_target() const { return m_colour || m_mono; }
@@ -38,7 +56,7 @@ public:
         return dx >= m_clip.left && dx < m_clip.right && dy >= m_clip.top && dy < m_clip.bottom;
     }
 
-    // Picture coordinates inside the picture; no clipping.
+    // Picture coordinates inside the picture; no clipping, and no catch-up: the caller ran it.
     COLORREF DevicePixel(int dx, int dy) const {
         return m_mono ? m_mono->pixel(dx, dy) : m_colour->pixel(dx, dy);
     }
@@ -68,6 +86,7 @@ private:
     std::shared_ptr<MonoSurface> m_mono;
     POINT m_origin;
     RECT m_clip;
+    std::shared_ptr<SurfaceCatchUp> m_catchUp;
 };
 
 } // namespace ce

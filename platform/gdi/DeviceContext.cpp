@@ -6,9 +6,10 @@ DeviceContext::DeviceContext(Defaults defaults)
     : m_bitmap(std::move(defaults.bitmap)), m_brush(std::move(defaults.brush)),
       m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)) {}
 
-DeviceContext::DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface, POINT origin, RECT clip)
+DeviceContext::DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface, POINT origin, RECT clip,
+                             std::shared_ptr<SurfaceCatchUp> catchUp)
     : m_brush(std::move(defaults.brush)), m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)),
-      m_surface(std::move(surface)), m_origin(origin), m_clip(clip) {}
+      m_surface(std::move(surface)), m_origin(origin), m_clip(clip), m_catchUp(std::move(catchUp)) {}
 
 DeviceContext::DeviceContext(Defaults defaults, SurfaceSource source)
     : m_brush(std::move(defaults.brush)), m_pen(std::move(defaults.pen)), m_font(std::move(defaults.font)),
@@ -38,8 +39,17 @@ void DeviceContext::Materialize() const {
 }
 
 Canvas DeviceContext::CanvasLocked() const {
-    if (m_surface)
-        return Canvas(m_surface, m_origin, m_clip);
+    if (m_surface) {
+        Canvas canvas(m_surface, m_origin, m_clip);
+        if (!m_catchUp)
+            return canvas;
+        if (m_catchUp->done()) {
+            m_catchUp.reset();
+            return canvas;
+        }
+        // Run by the drawing call itself, which knows whether it overwrites what is stale.
+        return canvas.WithCatchUp(m_catchUp);
+    }
     return m_bitmap.object ? m_bitmap.object->canvas() : Canvas();
 }
 

@@ -48,8 +48,10 @@ public:
 
     // A memory DC.
     explicit DeviceContext(Defaults defaults);
-    // A DC on part of a surface.
-    DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface, POINT origin, RECT clip);
+    // A DC on part of a surface; with a catch-up, on a window surface that may hold an older frame
+    // until the catch-up has run (platform/gdi/SurfaceCatchUp.h).
+    DeviceContext(Defaults defaults, std::shared_ptr<Surface> surface, POINT origin, RECT clip,
+                  std::shared_ptr<SurfaceCatchUp> catchUp = nullptr);
     // A DC on a whole surface that `source` makes the first time the DC is drawn on or read from.
     using SurfaceSource = std::function<std::shared_ptr<Surface>()>;
     DeviceContext(Defaults defaults, SurfaceSource source);
@@ -94,6 +96,7 @@ private:
     SurfaceSource m_source;
     POINT m_origin;
     mutable RECT m_clip;
+    mutable std::shared_ptr<SurfaceCatchUp> m_catchUp; // dropped once it has run
     COLORREF m_textColour = kDefaultTextColour;
     COLORREF m_backgroundColour = kDefaultBackgroundColour;
     int m_backgroundMode = kOpaque;

@@ -273,8 +273,9 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     return CurrentGdi().Add(std::make_shared<Pen>(penStyle, width, colour));
 }
 
-HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
-    return CurrentGdi().CreateSurfaceDC(std::move(surface), origin, clip);
+HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip,
+                    std::function<void(const RECT* overwritten)> catchUp) {
+    return CurrentGdi().CreateSurfaceDC(std::move(surface), origin, clip, std::move(catchUp));
 }
 
 HDC CreateScreenDC(std::function<std::shared_ptr<Surface>()> source) {

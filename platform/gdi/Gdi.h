@@ -293,7 +293,10 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
 
 // For the window manager: a DC that draws on `surface`, with the caller's (0, 0) at `origin` and every
 // pixel kept inside `clip` (surface coordinates). Released with ReleaseSurfaceDC or DeleteDC.
-HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
+// `catchUp`, when given, runs once before the first drawing call that reads the surface or draws on
+// it, with the rectangle that call overwrites whole and opaquely (null when it does not).
+HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip,
+                    std::function<void(const RECT* overwritten)> catchUp = nullptr);
 BOOL ReleaseSurfaceDC(HDC dc);
 // A DC on the whole of the surface that `source` makes when the DC is first drawn on or read from.
 HDC CreateScreenDC(std::function<std::shared_ptr<Surface>()> source);

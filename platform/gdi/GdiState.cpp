@@ -127,7 +127,8 @@ HDC GdiState::CreateMemoryDC() {
     return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d)), CallerProcess())};
 }
 
-HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
+HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip,
+                              SurfaceCatchUp::Hook catchUp) {
     if (!surface)
         return HDC{};
     std::lock_guard guard(m_selectionLock);
@@ -135,7 +136,9 @@ HDC GdiState::CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RE
     d.brush.object->AddSelection();
     d.pen.object->AddSelection();
     d.font.object->AddSelection();
-    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d), std::move(surface), origin, clip),
+    auto pending = catchUp ? std::make_shared<SurfaceCatchUp>(std::move(catchUp)) : nullptr;
+    return HDC{m_dcs.Add(std::make_shared<DeviceContext>(std::move(d), std::move(surface), origin, clip,
+                                                         std::move(pending)),
                          CallerProcess())};
 }
 

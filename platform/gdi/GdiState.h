@@ -40,7 +40,8 @@ public:
     HGDIOBJ Stock(int index) const;
 
     HDC CreateMemoryDC();
-    HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
+    HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip,
+                        SurfaceCatchUp::Hook catchUp = nullptr);
     HDC CreateLazySurfaceDC(DeviceContext::SurfaceSource source);
     std::shared_ptr<DeviceContext> Dc(HDC handle) const;
     bool DeleteDC(HDC handle);

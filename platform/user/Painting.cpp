@@ -10,6 +10,7 @@
 #include "platform/user/WindowLock.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ce {
@@ -92,7 +93,15 @@ HDC WindowDC(WindowState& wm, HWND hwnd, const RECT* limit) {
         if (!IntersectRect(&area, &area, &l))
             area = RECT{};
     }
-    const HDC dc = CreateSurfaceDC(t->surface, origin, area);
+    // A back surface left stale by a swap is brought up to date by the DC's first drawing, under the
+    // lock, since another thread's hand-over may be writing the front meanwhile.
+    std::function<void(const RECT*)> catchUp;
+    if (t->back_stale)
+        catchUp = [&device = wm.device(), top, back = t->surface](const RECT* overwritten) {
+            WindowLock lock(device);
+            lock->CatchUpBack(top, *back, overwritten);
+        };
+    const HDC dc = CreateSurfaceDC(t->surface, origin, area, std::move(catchUp));
     if (dc)
         wm.OpenedWindowDc(dc, top, t->surface, area);
     return dc;
@@ -176,7 +185,8 @@ std::vector<RECT> WindowsAbove(const WindowState& wm, HWND hwnd) {
 
 // Children of one window share its top-level surface, and a window's drawing stays under the
 // siblings above it: what it drew where one of them lies goes back to what that one shows before
-// the drawing is handed over to the screen.
+// the drawing is handed over to the screen. A back left stale by a swap needs no catch-up first:
+// this writes only the front's own pixels into it, and a stale back hands nothing over.
 void KeepWindowsAbove(WindowState& wm, HWND hwnd) {
     const Window* top = wm.Find(wm.TopLevelOf(hwnd));
     const auto clip = wm.DrawClip(hwnd);

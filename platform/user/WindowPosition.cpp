@@ -25,6 +25,7 @@ void ResizeSurface(Window& w) {
     if (!w.surface || w.surface->width() != width || w.surface->height() != height) {
         w.surface = std::make_shared<Surface>(width, height);
         w.front = std::make_shared<Surface>(width, height);
+        w.back_stale.reset();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Strings.h"
+#include "platform/user/Rect.h"
 
 #include <algorithm>
 
@@ -308,10 +309,42 @@ bool WindowState::HandOver(HDC dc) {
         return false;
     const WindowDc record = std::move(it->second);
     m_windowDcs.erase(it);
+    Window* w = Find(record.top);
     // A DC opened before the window was resized drew on a surface that no longer shows.
-    if (Window* w = Find(record.top); w && w->front && w->surface == record.back)
-        w->front->CopyArea(*record.back, record.area);
+    if (!w || !w->front || w->surface != record.back)
+        return true;
+    // Still stale: the DC drew nothing since the last swap, and the front already holds the newest frame.
+    if (w->back_stale)
+        return true;
+    const RECT whole{0, 0, w->surface->width(), w->surface->height()};
+    RECT covered;
+    const bool coversWhole = IntersectRect(&covered, &record.area, &whole) && EqualRect(&covered, &whole);
+    // Another DC open on the window may still draw on the back, or hand over from it: it must keep
+    // drawing on the surface it was given, so only a DC alone on its window swaps.
+    const bool alone = std::none_of(m_windowDcs.begin(), m_windowDcs.end(),
+                                    [&](const auto& dc) { return dc.second.top == record.top; });
+    if (coversWhole && alone) {
+        std::swap(w->surface, w->front);
+        w->back_stale = whole;
+        ++m_flips;
+        return true;
+    }
+    w->front->CopyArea(*record.back, record.area);
     return true;
+}
+
+void WindowState::CatchUpBack(HWND top, const Surface& back, const RECT* overwritten) {
+    Window* w = Find(top);
+    if (!w || !w->back_stale || !w->front || w->surface.get() != &back)
+        return;
+    RECT both;
+    const bool overwrites = overwritten && UnionRect(&both, overwritten, &*w->back_stale) &&
+                            EqualRect(&both, overwritten);
+    if (!overwrites) {
+        w->surface->CopyArea(*w->front, *w->back_stale);
+        ++m_catchUps;
+    }
+    w->back_stale.reset();
 }
 
 void WindowState::SetForeground(HWND hwnd) {

@@ -66,9 +66,12 @@ struct Window {
     bool erase_pending = false;
     // Top-level windows only. Window DCs draw on `surface` without the lock; releasing one hands what
     // it covered over to `front` under the lock, and the screen is composed from `front` alone, so a
-    // frame half painted never shows.
+    // frame half painted never shows. A hand-over of the whole surface by the window's only open DC
+    // swaps the two instead of copying; `surface` then holds an older frame in `back_stale` until a
+    // DC's first drawing brings it up to date (or overwrites it whole).
     std::shared_ptr<Surface> surface;
     std::shared_ptr<Surface> front;
+    std::optional<RECT> back_stale;
     // Set by WM_SETICON: ICON_SMALL, ICON_BIG. The window does not own them.
     std::array<HICON, 2> icons{};
 
@@ -139,9 +142,16 @@ public:
     std::condition_variable_any& screen_changed() { return m_screenChanged; }
 
     // A window DC on `top`'s back surface covering `area` (top-level coordinates); handing it over
-    // copies that area to the front surface. Returns false for a DC that is not a window DC.
+    // copies that area to the front surface, or swaps the two surfaces when the DC covered the whole
+    // of it and no other DC is open on the window. Returns false for a DC that is not a window DC.
     void OpenedWindowDc(HDC dc, HWND top, std::shared_ptr<Surface> back, RECT area);
     bool HandOver(HDC dc);
+    // Brings the stale part of `top`'s back surface up to date from its front one, unless
+    // `overwritten` (top-level coordinates) covers all of it; only while `back` is still that surface.
+    void CatchUpBack(HWND top, const Surface& back, const RECT* overwritten = nullptr);
+    // How many frames were handed over by a swap, and how many stale backs were copied up to date.
+    std::uint64_t flips() const { return m_flips; }
+    std::uint64_t catch_ups() const { return m_catchUps; }
     // Composition counts itself, so that what reads the screen can be seen not to compose it needlessly.
     void CountComposition() { ++m_compositions; }
     std::uint64_t compositions() const { return m_compositions; }
@@ -183,6 +193,8 @@ private:
     ATOM m_nextAtom = 0xC000;
     std::uint64_t m_screenVersion = 1;
     std::uint64_t m_compositions = 0;
+    std::uint64_t m_flips = 0;
+    std::uint64_t m_catchUps = 0;
     struct WindowDc {
         HWND top;
         std::shared_ptr<Surface> back;
