@@ -9,6 +9,7 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -215,14 +216,19 @@ void Slider::BlendCaption(int fade) {
     const int weight = (kFullFade - fade) * 255 / kFullFade;
     if (weight <= 0)
         return;
+    // Every step of a drag blends each of the caption's pixels again, so the weights of the 256
+    // coverages are taken once a step, and a weight of 0 leaves its channel as it is without a branch
+    // the processor cannot foresee.
+    std::array<std::uint8_t, 256> weights;
+    for (int c = 0; c < 256; ++c)
+        weights[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(weight * c / 255);
     std::uint8_t* bits = m_strip.bits();
     for (const CaptionPixel& pixel : *m_captionPixels) {
         std::uint8_t* out = bits + pixel.offset;
         for (int c = 0; c < kBytesPerPixel; ++c) {
-            const int w = weight * pixel.coverage[c] / 255;
-            if (w == 0)
-                continue;
-            out[c] = static_cast<std::uint8_t>((out[c] * (255 - w) + 255 * w) >> 8);
+            const int w = weights[pixel.coverage[c]];
+            const int blended = (out[c] * (255 - w) + 255 * w) >> 8;
+            out[c] = static_cast<std::uint8_t>(w == 0 ? out[c] : blended);
         }
     }
 }
