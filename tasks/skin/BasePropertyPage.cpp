@@ -5,7 +5,6 @@
 
 #include "platform/user/UserExtras.h"
 
-
 namespace taskwarden {
 
 namespace {
@@ -14,32 +13,13 @@ constexpr int kTitleIconY = 6;
 constexpr int kRightMargin = 10;
 constexpr int kPageTitleIcon = 6;
 constexpr int kRightImage = 2;
-constexpr int kFontUnits = 13;
-constexpr int kLargeSquareFontUnits = 17;
 
 } // namespace
 
 CBasePropertyPage::CBasePropertyPage(const TaskSkin& skin, ce::UINT templateId)
-    : CPropertyPage(templateId), m_skin(skin) {
-    ce::LOGFONT font;
-    const int units = skin.Screen().layout == ScreenLayout::LargeSquare ? kLargeSquareFontUnits : kFontUnits;
-    font.lfHeight = skin.S(units);
-    font.lfWeight = 400;
-    std::char_traits<char16_t>::copy(font.lfFaceName, u"Tahoma", 7);
-    m_font = ce::CreateFontIndirect(&font);
-}
+    : CPropertyPage(templateId), m_skin(skin), m_font(skin) {}
 
-CBasePropertyPage::~CBasePropertyPage() {
-    if (m_font)
-        ce::DeleteObject(m_font);
-}
-
-void CBasePropertyPage::SendSkinFont() {
-    if (!m_font)
-        return;
-    for (ce::HWND child = ce::GetWindow(m_hWnd, ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
-        ce::SendMessage(child, ce::WM_SETFONT, static_cast<ce::WPARAM>(m_font.value), ce::TRUE);
-}
+void CBasePropertyPage::SendSkinFont() { m_font.GiveToChildren(m_hWnd); }
 
 void CBasePropertyPage::PlaceControl(int id, const ce::RECT& rect) const {
     if (const ce::HWND control = ce::GetDlgItem(m_hWnd, id))

@@ -6,6 +6,7 @@
 // Until the sheet has seen a screen change the title bar and its grey line lie one unit lower than
 // a dialog's; after one they lie where a dialog has them. The sheet tells its pages which.
 
+#include "tasks/skin/ControlFont.h"
 #include "tasks/skin/TaskSkin.h"
 
 #include "platform/ui/PropertyPage.h"
@@ -17,7 +18,7 @@ enum class TitleOffset { Lowered, Level };
 class CBasePropertyPage : public ce::ui::CPropertyPage {
 public:
     CBasePropertyPage(const TaskSkin& skin, ce::UINT templateId);
-    ~CBasePropertyPage() override;
+    ~CBasePropertyPage() override = default;
 
     void set_title_offset(TitleOffset offset) { m_titleOffset = offset; }
     // The sheet calls this after a screen change: the page lays its controls out again.
@@ -41,7 +42,7 @@ private:
 
     const TaskSkin& m_skin;
     TitleOffset m_titleOffset = TitleOffset::Lowered;
-    ce::HFONT m_font;
+    ControlFont m_font;
 };
 
 } // namespace taskwarden

@@ -14,25 +14,11 @@ namespace {
 constexpr ce::WPARAM kOrientationNotice = 0x3002;
 constexpr int kTitleIconY = 5;
 constexpr int kRightMargin = 5;
-constexpr int kFontUnits = 13;
-constexpr int kLargeSquareFontUnits = 17;
 
 } // namespace
 
 CSkinDialog::CSkinDialog(const TaskSkin& skin, ce::UINT templateId, ce::ui::CWnd* parent)
-    : CDialog(templateId, parent), m_skin(skin), m_menuId(IDR_SOFTKEYS) {
-    ce::LOGFONT font;
-    const int units = skin.Screen().layout == ScreenLayout::LargeSquare ? kLargeSquareFontUnits : kFontUnits;
-    font.lfHeight = skin.S(units);
-    font.lfWeight = 400;
-    std::char_traits<char16_t>::copy(font.lfFaceName, u"Tahoma", 7);
-    m_font = ce::CreateFontIndirect(&font);
-}
-
-CSkinDialog::~CSkinDialog() {
-    if (m_font)
-        ce::DeleteObject(m_font);
-}
+    : CDialog(templateId, parent), m_skin(skin), m_menuId(IDR_SOFTKEYS), m_font(skin) {}
 
 void CSkinDialog::CreateSoftKeyBar() {
     ce::SHMENUBARINFO info;
@@ -43,12 +29,7 @@ void CSkinDialog::CreateSoftKeyBar() {
     SendSkinFont();
 }
 
-void CSkinDialog::SendSkinFont() {
-    if (!m_font)
-        return;
-    for (ce::HWND child = ce::GetWindow(m_hWnd, ce::GW_CHILD); child; child = ce::GetWindow(child, ce::GW_HWNDNEXT))
-        ce::SendMessage(child, ce::WM_SETFONT, static_cast<ce::WPARAM>(m_font.value), ce::TRUE);
-}
+void CSkinDialog::SendSkinFont() { m_font.GiveToChildren(m_hWnd); }
 
 void CSkinDialog::RelabelSoftKey(ce::UINT command, const std::u16string& text) {
     if (!m_menuBar)

@@ -3,6 +3,7 @@
 // the dialog has one), placed at its layout's rectangle, with the soft-key bar made from its menu
 // resource and the skin font on every control.
 
+#include "tasks/skin/ControlFont.h"
 #include "tasks/skin/TaskSkin.h"
 
 #include "platform/ui/Dialog.h"
@@ -16,7 +17,7 @@ enum class TitleBar { Off, On };
 class CSkinDialog : public ce::ui::CDialog {
 public:
     CSkinDialog(const TaskSkin& skin, ce::UINT templateId, ce::ui::CWnd* parent);
-    ~CSkinDialog() override;
+    ~CSkinDialog() override = default;
 
     ce::HWND menu_bar() const { return m_menuBar; }
 
@@ -48,7 +49,7 @@ private:
     ce::UINT m_menuId;
     TitleBar m_titleBar = TitleBar::On;
     ce::HWND m_menuBar;
-    ce::HFONT m_font;
+    ControlFont m_font;
 };
 
 } // namespace taskwarden

@@ -11,6 +11,7 @@
 #include "platform/registry/RegistryApi.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/user/User.h"
+#include "platform/user/UserExtras.h"
 
 #include "shared/ScreenCaptureContract.h"
 
@@ -461,12 +462,13 @@ struct SheetPlace {
     const char* name;
     std::pair<int, int> screen;
     ce::RECT sheet, tabs, list, add, saveFolder;
+    int font_height; // of the skin font every control is given
 };
 
 const SheetPlace kPlaces[] = {
-    {"Portrait240x320", {240, 320}, {0, 26, 240, 320}, {-3, 24, 246, 295}, {1, 52, 145, 245}, {147, 52, 239, 74}, {85, 32, 210, 52}},
-    {"Portrait480x640", {480, 640}, {0, 52, 480, 640}, {-6, 48, 492, 590}, {2, 104, 290, 491}, {294, 104, 478, 148}, {170, 64, 420, 104}},
-    {"LargeSquare320x320", {320, 320}, {0, 35, 320, 320}, {-4, 32, 326, 286}, {1, 52, 225, 219}, {227, 52, 319, 78}, {85, 32, 290, 58}},
+    {"Portrait240x320", {240, 320}, {0, 26, 240, 320}, {-3, 24, 246, 295}, {1, 52, 145, 245}, {147, 52, 239, 74}, {85, 32, 210, 52}, 13},
+    {"Portrait480x640", {480, 640}, {0, 52, 480, 640}, {-6, 48, 492, 590}, {2, 104, 290, 491}, {294, 104, 478, 148}, {170, 64, 420, 104}, 26},
+    {"LargeSquare320x320", {320, 320}, {0, 35, 320, 320}, {-4, 32, 326, 286}, {1, 52, 225, 219}, {227, 52, 319, 78}, {85, 32, 290, 58}, 17},
 };
 
 class SheetPlaces : public SheetFixture, public ::testing::WithParamInterface<SheetPlace> {
@@ -492,6 +494,17 @@ TEST_P(SheetPlaces, SheetTabsAndGeneralControlsSitAtTheirRectangles) {
     ShowTab(1);
     EXPECT_EQ(inPage(ScreenRect(Control(IDC_SAVE_FOLDER))), c.saveFolder);
     EXPECT_EQ(ScreenRect(PageOf(IDC_SAVE_FOLDER)), page) << "both pages in one place";
+    for (const int id : {IDC_ADD, IDC_SAVE_FOLDER}) {
+        ce::LOGFONT font{};
+        {
+            ce::Device::HostScope scope(device());
+            const auto given = static_cast<std::uint32_t>(ce::SendMessage(Control(id), ce::WM_GETFONT, 0, 0));
+            ASSERT_NE(given, 0u) << id;
+            ASSERT_EQ(ce::GetObject(ce::HFONT{given}, sizeof(font), &font), static_cast<int>(sizeof(font)));
+        }
+        EXPECT_EQ(font.lfHeight, c.font_height) << id;
+        EXPECT_EQ(std::u16string(font.lfFaceName), u"Tahoma") << id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SheetPlaces, ::testing::ValuesIn(kPlaces),
