@@ -13,6 +13,7 @@
 #include "platform/user/Resources.h"
 #include "platform/user/User.h"
 #include "tests/common/DeviceFixture.h"
+#include "tests/common/ProbeRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -40,21 +41,7 @@ constexpr std::array kDialogs = {
 };
 constexpr ce::ResourceTable kResources{kDialogs, {}, {}};
 
-class Record {
-public:
-    void Add(std::string line) {
-        std::lock_guard guard(m_lock);
-        m_lines.push_back(std::move(line));
-    }
-    std::size_t Count(const std::string& line) {
-        std::lock_guard guard(m_lock);
-        return static_cast<std::size_t>(std::count(m_lines.begin(), m_lines.end(), line));
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using Record = travona::testing::ProbeRecord;
 
 // Draws its own rows, in one colour when selected and another when not.
 class OwnerList final : public ce::ui::CListCtrl {

@@ -11,6 +11,7 @@
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 #include "tests/common/DeviceFixture.h"
+#include "tests/common/ProbeRecord.h"
 
 #include <array>
 #include <functional>
@@ -60,21 +61,7 @@ constexpr ce::ResourceTable kResources{kDialogs, {}, {}};
 constexpr ce::COLORREF kRed = ce::RGB(0xE0, 0x20, 0x20);
 constexpr ce::COLORREF kBlue = ce::RGB(0x20, 0x40, 0xE0);
 
-class Record {
-public:
-    void Add(std::string line) {
-        std::lock_guard guard(m_lock);
-        m_lines.push_back(std::move(line));
-    }
-    std::vector<std::string> Take() {
-        std::lock_guard guard(m_lock);
-        return std::exchange(m_lines, {});
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using Record = travona::testing::ProbeRecord;
 
 // What the probe's dialog answers for its own colours, as a program may choose.
 enum class Colours { Default, OwnBrushes };

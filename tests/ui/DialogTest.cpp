@@ -10,6 +10,7 @@
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 #include "tests/common/DeviceFixture.h"
+#include "tests/common/ProbeRecord.h"
 
 #include <array>
 #include <mutex>
@@ -41,22 +42,7 @@ constexpr std::array kMenuItems = {
 constexpr std::array kMenus = {ce::MenuTemplate{kSoftKeyMenu, kMenuItems}};
 constexpr ce::ResourceTable kProbeResources{kDialogs, kMenus, {}};
 
-// What the probe program did, in order.
-class Record {
-public:
-    void Add(std::string line) {
-        std::lock_guard guard(m_lock);
-        m_lines.push_back(std::move(line));
-    }
-    std::vector<std::string> Lines() {
-        std::lock_guard guard(m_lock);
-        return m_lines;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using Record = travona::testing::ProbeRecord;
 
 class NestedDialog final : public ce::ui::CDialog {
 public:

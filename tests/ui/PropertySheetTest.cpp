@@ -14,6 +14,7 @@
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 #include "tests/common/DeviceFixture.h"
+#include "tests/common/ProbeRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -50,29 +51,7 @@ constexpr std::array kToolsBar = {
 constexpr std::array kMenus = {ce::MenuTemplate{kToolsMenu, kToolsBar}};
 constexpr ce::ResourceTable kResources{kDialogs, kMenus, {}};
 
-class Record {
-public:
-    void Add(std::string line) {
-        std::lock_guard guard(m_lock);
-        m_lines.push_back(std::move(line));
-    }
-    std::vector<std::string> Lines() {
-        std::lock_guard guard(m_lock);
-        return m_lines;
-    }
-    void Clear() {
-        std::lock_guard guard(m_lock);
-        m_lines.clear();
-    }
-    long Count(const std::string& line) {
-        std::lock_guard guard(m_lock);
-        return std::count(m_lines.begin(), m_lines.end(), line);
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using Record = travona::testing::ProbeRecord;
 
 // What the test tells the probe program before starting it.
 struct ProbeSettings {

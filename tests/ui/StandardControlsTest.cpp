@@ -17,6 +17,7 @@
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
 #include "tests/common/DeviceFixture.h"
+#include "tests/common/ProbeRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -62,21 +63,7 @@ constexpr std::array kDialogs = {
 };
 constexpr ce::ResourceTable kResources{kDialogs, {}, {}};
 
-class Record {
-public:
-    void Add(std::string line) {
-        std::lock_guard guard(m_lock);
-        m_lines.push_back(std::move(line));
-    }
-    std::vector<std::string> Take() {
-        std::lock_guard guard(m_lock);
-        return std::exchange(m_lines, {});
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using Record = travona::testing::ProbeRecord;
 
 // A settings dialog as a program writes one: members shown by data exchange, a combo box filled at
 // initialisation, every notification written down.
