@@ -108,8 +108,12 @@ AppletScan ScanControlPanel(ce::HWND parent, const std::function<void(const Appl
             entry(parent, ce::CPL_NEWINQUIRE, i, reinterpret_cast<ce::LPARAM>(&info));
             info.szName[std::size(info.szName) - 1] = u'\0';
             const std::u16string name = info.szName;
-            if (name.empty() || name == previous)
+            if (name.empty() || name == previous) {
+                // The icon is ours to free, used or not.
+                if (info.hIcon)
+                    ce::DestroyIcon(info.hIcon);
                 continue;
+            }
             take({name, static_cast<int>(i), library, info.hIcon});
             previous = name;
         }

@@ -60,6 +60,7 @@ public:
 
     std::size_t object_count() const { return m_objects.size(); }
     std::size_t dc_count() const { return m_dcs.size(); }
+    std::size_t icon_count() const { return m_icons.size(); }
 
 private:
     static constexpr std::size_t kStockCount = 14;

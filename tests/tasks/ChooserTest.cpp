@@ -6,6 +6,7 @@
 #include "device/stock/StartRecord.h"
 #include "tasks/TaskwardenIds.h"
 
+#include "platform/gdi/GdiState.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/user/User.h"
 #include "platform/user/UserExtras.h"
@@ -69,6 +70,25 @@ TEST_F(Chooser, SettingsListEachAppletOnceSorted) {
     ASSERT_EQ(log.chosen.size(), 1u);
     EXPECT_EQ(log.chosen[0], (ChooserResult{u"Sounds & Notifications", u"Sounds & Notifications\b0\bsounds.cpl", 1}));
     EXPECT_EQ(StoredType(), 1u);
+}
+
+// Each switch to Settings scans the applets again; the icons of the applets it leaves out (the one
+// without a name, the repeated one) are given back like the others, so switching again and again
+// holds no more icons than switching once.
+TEST_F(Chooser, SwitchingToSettingsAgainHoldsNoMoreIcons) {
+    StartProbe();
+    const auto icons = [this] {
+        ce::Device::HostScope scope(device());
+        return ce::CurrentGdi().icon_count();
+    };
+    ChooseType(1);
+    ChooseType(0);
+    const std::size_t once = icons();
+    for (int round = 0; round < 3; ++round) {
+        ChooseType(1);
+        ChooseType(0);
+    }
+    EXPECT_EQ(icons(), once);
 }
 
 TEST_F(Chooser, DoneWithNothingChosenKeepsTheDialog) {
